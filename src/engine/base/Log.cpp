@@ -25,9 +25,12 @@ LogState& State() {
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -35,13 +38,16 @@ std::string_view ToString(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    if (level < state.minimum) return;
-    if (level == LogLevel::Error) ++state.errors;
+    if (level < state.minimum)
+        return;
+    if (level == LogLevel::Error)
+        ++state.errors;
     if (state.echo) {
         std::fprintf(stderr, "[%.*s] %.*s\n", int(ToString(level).size()), ToString(level).data(),
                      int(line.size()), line.data());
     }
-    for (auto& [id, sink] : state.sinks) sink(level, line);
+    for (auto& [id, sink] : state.sinks)
+        sink(level, line);
 }
 
 int Log::AddSink(Sink sink) {

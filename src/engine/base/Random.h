@@ -15,7 +15,8 @@ public:
 
     /// A whole number in [min, max); min when the range is empty.
     int Range(int min, int max) {
-        if (max <= min) return min;
+        if (max <= min)
+            return min;
         uint64_t span = uint64_t(int64_t(max) - int64_t(min));
         return int(int64_t(min) + int64_t(_engine() % span));
     }

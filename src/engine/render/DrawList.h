@@ -62,7 +62,7 @@ struct ScreenEffect {
 /// Everything needed to draw one frame, built by the engine and consumed by the
 /// graphics device. Building it touches no graphics API.
 struct DrawList {
-    int width = 0;   // framebuffer size in pixels
+    int width = 0;  // framebuffer size in pixels
     int height = 0;
     Color clearColor = Color::Black();
     float phase = 0;  // the global pulse, sin(5 t)

@@ -25,7 +25,8 @@ public:
     /// `pixels` holds width*height texels of the format (may be empty for a blank texture).
     virtual TextureId CreateTexture(int width, int height, const uint8_t* pixels, TextureOptions options) = 0;
     /// Replaces a region; mipmaps are rebuilt if the texture has them.
-    virtual void UpdateTexture(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels) = 0;
+    virtual void UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                               const uint8_t* pixels) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
 
     /// Draws the list to the framebuffer and presents it.

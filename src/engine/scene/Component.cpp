@@ -8,9 +8,13 @@ namespace nk {
 
 Component::~Component() = default;
 
-World& Component::GetWorld() const { return _object->GetWorld(); }
+World& Component::GetWorld() const {
+    return _object->GetWorld();
+}
 
-std::string_view Component::ClassName() const { return Registry::NameOf(typeid(*this)); }
+std::string_view Component::ClassName() const {
+    return Registry::NameOf(typeid(*this));
+}
 
 void Component::ReportHookError(std::string_view hook, std::exception_ptr error) const {
     try {
@@ -23,28 +27,33 @@ void Component::ReportHookError(std::string_view hook, std::exception_ptr error)
 }
 
 void Component::RunCreate() {
-    if (_created) return;
+    if (_created)
+        return;
     _created = true;
     GetWorld()._startQueue.emplace_back(this);
     Hook("OnCreate", [&] { OnCreate(); });
 }
 
 void Component::RunEnable() {
-    if (_enableDelivered || !IsAlive()) return;
+    if (_enableDelivered || !IsAlive())
+        return;
     _enableDelivered = true;
     Hook("OnEnable", [&] { OnEnable(); });
 }
 
 void Component::RunDisable() {
-    if (!_enableDelivered) return;
+    if (!_enableDelivered)
+        return;
     _enableDelivered = false;
     Hook("OnDisable", [&] { OnDisable(); });
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled) return;
+    if (_enabled == enabled)
+        return;
     _enabled = enabled;
-    if (!_created || !_object->IsActive()) return;
+    if (!_created || !_object->IsActive())
+        return;
     if (IsEnabled()) {
         RunEnable();
     } else {
@@ -52,33 +61,46 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return IsEnabled() && _created && _object->IsActive(); }
+bool Component::IsActiveAndEnabled() const {
+    return IsEnabled() && _created && _object->IsActive();
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
-    if (!IsAlive()) return 0;
+    if (!IsAlive())
+        return 0;
     World& world = GetWorld();
     return world.Waits().Start(GetHandle(), std::move(routine), world.GetTime());
 }
 
-void Component::StopRoutine(RoutineId id) { GetWorld().Waits().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetWorld().Waits().Stop(id);
+}
 
-bool Component::IsRunning(RoutineId id) const { return GetWorld().Waits().IsRunning(id); }
+bool Component::IsRunning(RoutineId id) const {
+    return GetWorld().Waits().IsRunning(id);
+}
 
 TimerId Component::After(double delay, std::function<void()> action, TimeKind kind) {
-    if (!IsAlive()) return 0;
+    if (!IsAlive())
+        return 0;
     World& world = GetWorld();
     return world.Waits().Schedule(GetHandle(), delay, 0, kind, std::move(action), world.GetTime());
 }
 
 TimerId Component::Every(double delay, double interval, std::function<void()> action, TimeKind kind) {
-    if (!IsAlive()) return 0;
+    if (!IsAlive())
+        return 0;
     World& world = GetWorld();
     double step = interval > 0 ? interval : world.GetTime().fixedDeltaTime;
     return world.Waits().Schedule(GetHandle(), delay, step, kind, std::move(action), world.GetTime());
 }
 
-void Component::CancelTimer(TimerId id) { GetWorld().Waits().Cancel(id); }
+void Component::CancelTimer(TimerId id) {
+    GetWorld().Waits().Cancel(id);
+}
 
-void Component::StopAllWaits() { GetWorld().Waits().StopOwner(GetHandle()); }
+void Component::StopAllWaits() {
+    GetWorld().Waits().StopOwner(GetHandle());
+}
 
 }  // namespace nk

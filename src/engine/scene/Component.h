@@ -70,7 +70,8 @@ public:
     /// next frame; a real-time delay of 0 or less calls at once.
     TimerId After(double delay, std::function<void()> action, TimeKind kind = TimeKind::Scaled);
     /// Calls `action` after `delay`, then every `interval` seconds, until cancelled.
-    TimerId Every(double delay, double interval, std::function<void()> action, TimeKind kind = TimeKind::Scaled);
+    TimerId Every(double delay, double interval, std::function<void()> action,
+                  TimeKind kind = TimeKind::Scaled);
     void CancelTimer(TimerId id);
     /// Ends all routines and timers of this component.
     void StopAllWaits();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -37,22 +38,25 @@ public:
 
     /// Subscribes a method of `owner`. Unsubscribe(owner, method) removes it again.
     template <typename T, typename Method>
-    SubscriptionId Subscribe(T* owner, Method method) {
+    requires std::is_member_function_pointer_v<Method> SubscriptionId Subscribe(T* owner, Method method) {
         Ref<T> ref(owner);
         return Add(owner, MethodKey(method), [ref, method](Args... args) {
-            if (T* target = ref.Get()) (target->*method)(args...);
+            if (T* target = ref.Get())
+                (target->*method)(args...);
         });
     }
 
     void Unsubscribe(SubscriptionId id) {
         for (auto& entry : _entries) {
-            if (entry.id == id) entry.removed = true;
+            if (entry.id == id)
+                entry.removed = true;
         }
         Compact();
     }
 
     /// Removes the earliest live subscription of this owner's method.
     template <typename T, typename Method>
+    requires std::is_member_function_pointer_v<Method>
     void Unsubscribe(T* owner, Method method) {
         std::string key = MethodKey(method);
         for (auto& entry : _entries) {
@@ -66,7 +70,8 @@ public:
 
     void UnsubscribeAll(const Entity* owner) {
         for (auto& entry : _entries) {
-            if (entry.owner == owner->GetHandle()) entry.removed = true;
+            if (entry.owner == owner->GetHandle())
+                entry.removed = true;
         }
         Compact();
     }
@@ -77,7 +82,8 @@ public:
         // Entries are appended only, and erased only when no raise is running,
         // so the first `count` entries are the snapshot.
         for (size_t i = 0; i < count; ++i) {
-            if (!IsLive(_entries[i])) continue;
+            if (!IsLive(_entries[i]))
+                continue;
             Callback callback = _entries[i].callback;  // the entry may move while it runs
             Guarded("event listener", [&] { callback(args...); });
         }
@@ -87,12 +93,14 @@ public:
 
     size_t ListenerCount() const {
         size_t n = 0;
-        for (const auto& entry : _entries) n += IsLive(entry) ? 1 : 0;
+        for (const auto& entry : _entries)
+            n += IsLive(entry) ? 1 : 0;
         return n;
     }
 
     void Clear() {
-        for (auto& entry : _entries) entry.removed = true;
+        for (auto& entry : _entries)
+            entry.removed = true;
         Compact();
     }
 
@@ -116,7 +124,8 @@ private:
 
     SubscriptionId Add(const Entity* owner, std::string key, Callback callback) {
         SubscriptionId id = ++_nextId;
-        _entries.push_back({id, owner ? owner->GetHandle() : Handle{}, owner != nullptr, std::move(key), std::move(callback)});
+        _entries.push_back({id, owner ? owner->GetHandle() : Handle{}, owner != nullptr, std::move(key),
+                            std::move(callback)});
         return id;
     }
 
@@ -125,7 +134,8 @@ private:
     }
 
     void Compact() {
-        if (_raising > 0) return;
+        if (_raising > 0)
+            return;
         std::erase_if(_entries, [](const Entry& entry) { return !IsLive(entry); });
     }
 

@@ -32,7 +32,9 @@ struct FieldSource {
     std::string_view file;
     int line = 0;
 
-    [[noreturn]] void Fail(const std::string& message) const { throw LoadError(std::string(file), line, message); }
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw LoadError(std::string(file), line, message);
+    }
 };
 
 /// Resolves the references a file makes, once all its objects exist.
@@ -68,12 +70,16 @@ struct FieldCodec;
 
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
     T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
     return value;
 }
 
@@ -84,7 +90,8 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Parse(T& field, const FieldSource& source, LoadContext&) {
         auto value = ParseNumber<T>(source.text);
-        if (!value) source.Fail("'" + std::string(source.text) + "' is not a number");
+        if (!value)
+            source.Fail("'" + std::string(source.text) + "' is not a number");
         field = *value;
     }
     static void Copy(T& to, const T& from, const CopyContext&) { to = from; }
@@ -140,7 +147,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
         }
         std::string known;
-        for (const auto& [name, value] : EnumNames<E>::values) known += (known.empty() ? "" : ", ") + std::string(name);
+        for (const auto& [name, value] : EnumNames<E>::values)
+            known += (known.empty() ? "" : ", ") + std::string(name);
         source.Fail("'" + std::string(source.text) + "' is not one of: " + known);
     }
     static void Copy(E& to, const E& from, const CopyContext&) { to = from; }
@@ -155,7 +163,8 @@ template <typename T>
 struct FieldCodec<Ref<T>> {
     static void Parse(Ref<T>& field, const FieldSource& source, LoadContext& context) {
         field.Reset();
-        if (source.text.empty()) return;
+        if (source.text.empty())
+            return;
         std::string reference(source.text);
         FieldSource where{{}, {}, source.file, source.line};
         Ref<T>* target = &field;
@@ -165,7 +174,8 @@ struct FieldCodec<Ref<T>> {
                 *target = Ref<Object>(object);
             } else {
                 T* component = object.GetComponent<T>();
-                if (!component) where.Fail("'" + reference + "' has no component of the field's class");
+                if (!component)
+                    where.Fail("'" + reference + "' has no component of the field's class");
                 *target = Ref<T>(component);
             }
         });
@@ -185,7 +195,8 @@ struct FieldCodec<Ref<T>> {
 /// Fields of a plain structure that describes itself, set from an element's attributes.
 void ParseStructFields(void* self, const std::vector<FieldInfo>& fields, const FieldSource& source,
                        LoadContext& context);
-void CopyStructFields(void* to, const void* from, const std::vector<FieldInfo>& fields, const CopyContext& context);
+void CopyStructFields(void* to, const void* from, const std::vector<FieldInfo>& fields,
+                      const CopyContext& context);
 
 template <typename S>
 const std::vector<FieldInfo>& StructFields() {
@@ -200,15 +211,18 @@ const std::vector<FieldInfo>& StructFields() {
 }
 
 template <typename S>
-struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && requires(Schema<S>& s) { S::Describe(s); } &&
-                                      !std::is_base_of_v<Component, S>>> {
-    static void Parse(S& field, const FieldSource& source, LoadContext& context) {
-        ParseStructFields(&field, StructFields<S>(), source, context);
-    }
-    static void Copy(S& to, const S& from, const CopyContext& context) {
-        CopyStructFields(&to, &from, StructFields<S>(), context);
-    }
-};
+    struct FieldCodec < S,
+    std::enable_if_t < std::is_class_v<S>&& requires(Schema<S>& s) {
+    S::Describe(s);
+} && !std::is_base_of_v < Component,
+    S >>> {static void Parse(S & field, const FieldSource& source, LoadContext& context){
+              ParseStructFields(&field, StructFields<S>(), source, context);
+}  // namespace nk
+static void Copy(S& to, const S& from, const CopyContext& context) {
+    CopyStructFields(&to, &from, StructFields<S>(), context);
+}
+}
+;
 
 /// Lists come as the words of an attribute, or as <item> children of an element
 /// (one value each: its "value" attribute, its text, or its own attributes).
@@ -225,14 +239,15 @@ struct FieldCodec<std::vector<V>> {
             return;
         }
         std::vector<pugi::xml_node> items;
-        for (pugi::xml_node item : source.element.children("item")) items.push_back(item);
+        for (pugi::xml_node item : source.element.children("item"))
+            items.push_back(item);
         field.resize(items.size());  // parsed in place, so deferred references stay valid
         for (size_t i = 0; i < items.size(); ++i) {
             pugi::xml_node item = items[i];
             FieldSource itemSource{{}, item, source.file, context.LineOf(item)};
             if (pugi::xml_attribute value = item.attribute("value")) {
                 itemSource = {value.value(), {}, source.file, itemSource.line};
-            } else if constexpr (!requires(Schema<V>& s) { V::Describe(s); }) {
+            } else if constexpr (!requires(Schema<V> & s) { V::Describe(s); }) {
                 itemSource = {item.text().get(), {}, source.file, itemSource.line};
             }
             FieldCodec<V>::Parse(field[i], itemSource, context);
@@ -240,7 +255,8 @@ struct FieldCodec<std::vector<V>> {
     }
     static void Copy(std::vector<V>& to, const std::vector<V>& from, const CopyContext& context) {
         to.resize(from.size());
-        for (size_t i = 0; i < from.size(); ++i) FieldCodec<V>::Copy(to[i], from[i], context);
+        for (size_t i = 0; i < from.size(); ++i)
+            FieldCodec<V>::Copy(to[i], from[i], context);
     }
 };
 

@@ -40,9 +40,11 @@ Handle HandleTable::Register(Entity* entity) {
 
 void HandleTable::Kill(Handle handle) {
     Table& table = TheTable();
-    if (handle.slot == 0 || handle.slot >= table.slots.size()) return;
+    if (handle.slot == 0 || handle.slot >= table.slots.size())
+        return;
     Slot& slot = table.slots[handle.slot];
-    if (slot.generation != handle.generation) return;
+    if (slot.generation != handle.generation)
+        return;
     slot.entity = nullptr;
     ++slot.generation;
     --table.live;
@@ -51,11 +53,14 @@ void HandleTable::Kill(Handle handle) {
 
 Entity* HandleTable::Lookup(Handle handle) {
     Table& table = TheTable();
-    if (handle.slot == 0 || handle.slot >= table.slots.size()) return nullptr;
+    if (handle.slot == 0 || handle.slot >= table.slots.size())
+        return nullptr;
     const Slot& slot = table.slots[handle.slot];
     return slot.generation == handle.generation ? slot.entity : nullptr;
 }
 
-size_t HandleTable::LiveCount() { return TheTable().live; }
+size_t HandleTable::LiveCount() {
+    return TheTable().live;
+}
 
 }  // namespace nk

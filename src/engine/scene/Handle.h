@@ -57,8 +57,6 @@ private:
 /// instead. Copying is cheap. Keep a Ref, never a raw pointer, across calls.
 template <typename T>
 class Ref {
-    static_assert(std::is_base_of_v<Entity, T> || std::is_same_v<T, Entity>);
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -68,7 +66,10 @@ public:
     Ref(const Ref<U>& other) : _handle(other.GetHandle()) {}
 
     /// The target, or null when there is none or it is gone.
-    T* Get() const { return static_cast<T*>(HandleTable::Lookup(_handle)); }
+    T* Get() const {
+        static_assert(std::is_base_of_v<Entity, T>, "Ref points to scene objects and components");
+        return static_cast<T*>(HandleTable::Lookup(_handle));
+    }
     T* operator->() const { return &Checked(); }
     T& operator*() const { return Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -81,7 +82,8 @@ public:
 private:
     T& Checked() const {
         T* target = Get();
-        if (!target) throw DeadReferenceError("use of a destroyed or empty reference");
+        if (!target)
+            throw DeadReferenceError("use of a destroyed or empty reference");
         return *target;
     }
 

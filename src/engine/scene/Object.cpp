@@ -13,34 +13,43 @@ Object::Object(World& world, Scene& scene, std::string name, int instanceId)
 Object::~Object() = default;
 
 void Object::SetActive(bool active) {
-    if (_activeSelf == active) return;
+    if (_activeSelf == active)
+        return;
     _activeSelf = active;
     bool parentActive = !_parent || _parent->_activeInHierarchy;
     bool now = active && parentActive;
-    if (now != _activeInHierarchy) PropagateActivity(now);
+    if (now != _activeInHierarchy)
+        PropagateActivity(now);
 }
 
 void Object::PropagateActivity(bool active) {
     // Collect first: hooks may add, move or remove objects while we go.
     std::vector<Ref<Object>> affected;
     auto collect = [&](auto& self, Object& object) -> void {
-        if (object._activeInHierarchy == active || (active && !object._activeSelf)) return;
+        if (object._activeInHierarchy == active || (active && !object._activeSelf))
+            return;
         affected.emplace_back(object);
-        for (auto& child : object._children) self(self, *child);
+        for (auto& child : object._children)
+            self(self, *child);
     };
     collect(collect, *this);
     for (auto& ref : affected) {
-        if (Object* object = ref.Get()) object->_activeInHierarchy = active;
+        if (Object* object = ref.Get())
+            object->_activeInHierarchy = active;
     }
     for (auto& ref : affected) {
         Object* object = ref.Get();
-        if (!object) continue;
+        if (!object)
+            continue;
         for (auto& componentRef : object->ComponentRefs()) {
             Component* component = componentRef.Get();
-            if (!component) continue;
+            if (!component)
+                continue;
             if (active) {
-                if (object->_activeInHierarchy && !component->_created) component->RunCreate();
-                if (object->_activeInHierarchy && component->IsEnabled()) component->RunEnable();
+                if (object->_activeInHierarchy && !component->_created)
+                    component->RunCreate();
+                if (object->_activeInHierarchy && component->IsEnabled())
+                    component->RunEnable();
             } else {
                 component->RunDisable();
                 _world->Waits().StopOwner(component->GetHandle());
@@ -51,35 +60,40 @@ void Object::PropagateActivity(bool active) {
 
 Component* Object::AddComponent(std::string_view className) {
     std::unique_ptr<Component> component = Registry::Create(className);
-    if (!component) return nullptr;
-    Component* raw = component.get();
-    Attach(std::move(component), true);
-    return raw;
+    if (!component)
+        return nullptr;
+    return &AddComponent(std::move(component), true);
 }
 
-void Object::Attach(std::unique_ptr<Component> component, bool awaken) {
+Component& Object::AddComponent(std::unique_ptr<Component> component, bool awaken) {
     Component& added = *component;
     added._object = this;
     _components.push_back(std::move(component));
     _world->Register(added);
-    if (!awaken || !_activeInHierarchy) return;
+    if (!awaken || !_activeInHierarchy)
+        return added;
     added.RunCreate();
-    if (added.IsAlive() && added.IsEnabled() && _activeInHierarchy) added.RunEnable();
+    if (added.IsAlive() && added.IsEnabled() && _activeInHierarchy)
+        added.RunEnable();
+    return added;
 }
 
 std::vector<Ref<Component>> Object::ComponentRefs() const {
     std::vector<Ref<Component>> refs;
     refs.reserve(_components.size());
-    for (auto& component : _components) refs.emplace_back(component.get());
+    for (auto& component : _components)
+        refs.emplace_back(component.get());
     return refs;
 }
 
 // Pose ------------------------------------------------------------------
 
 void Object::MarkPoseChanged() {
-    if (_worldDirty) return;
+    if (_worldDirty)
+        return;
     _worldDirty = true;
-    for (auto& child : _children) child->MarkPoseChanged();
+    for (auto& child : _children)
+        child->MarkPoseChanged();
 }
 
 void Object::SetLocalPose(const Pose& pose) {
@@ -123,7 +137,8 @@ const Mat3& Object::WorldMatrix() const {
 Vec3 Object::WorldPosition() const {
     const Mat3& m = WorldMatrix();
     float z = _pose.position.z;
-    for (Object* at = _parent; at; at = at->_parent) z += at->_pose.position.z;
+    for (Object* at = _parent; at; at = at->_parent)
+        z += at->_pose.position.z;
     return {m[2].x, m[2].y, z};
 }
 
@@ -135,7 +150,8 @@ void Object::SetWorldPosition(Vec3 position) {
 
 float Object::WorldRotation() const {
     float rotation = 0;
-    for (const Object* at = this; at; at = at->_parent) rotation += at->_pose.rotation;
+    for (const Object* at = this; at; at = at->_parent)
+        rotation += at->_pose.rotation;
     return rotation;
 }
 
@@ -144,9 +160,13 @@ Vec2 Object::WorldScale() const {
     return {glm::length(Vec2(m[0])), glm::length(Vec2(m[1]))};
 }
 
-Vec2 Object::LocalToWorld(Vec2 point) const { return Vec2(WorldMatrix() * Vec3(point, 1)); }
+Vec2 Object::LocalToWorld(Vec2 point) const {
+    return Vec2(WorldMatrix() * Vec3(point, 1));
+}
 
-Vec2 Object::WorldToLocal(Vec2 point) const { return Vec2(glm::inverse(WorldMatrix()) * Vec3(point, 1)); }
+Vec2 Object::WorldToLocal(Vec2 point) const {
+    return Vec2(glm::inverse(WorldMatrix()) * Vec3(point, 1));
+}
 
 // Hierarchy -------------------------------------------------------------
 
@@ -157,7 +177,8 @@ std::vector<std::unique_ptr<Object>>& Object::SiblingList() const {
 int Object::SiblingIndex() const {
     auto& siblings = SiblingList();
     for (size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == this) return int(i);
+        if (siblings[i].get() == this)
+            return int(i);
     }
     return -1;
 }
@@ -165,9 +186,11 @@ int Object::SiblingIndex() const {
 void Object::SetSiblingIndex(int index) {
     auto& siblings = SiblingList();
     int from = SiblingIndex();
-    if (from < 0 || siblings.empty()) return;
+    if (from < 0 || siblings.empty())
+        return;
     int to = std::clamp(index, 0, int(siblings.size()) - 1);
-    if (from == to) return;
+    if (from == to)
+        return;
     auto self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
@@ -175,12 +198,15 @@ void Object::SetSiblingIndex(int index) {
 
 void Object::SetScene(Scene& scene) {
     _scene = &scene;
-    for (auto& child : _children) child->SetScene(scene);
+    for (auto& child : _children)
+        child->SetScene(scene);
 }
 
 void Object::SetParent(Object* parent, bool keepWorldPose) {
-    if (parent == _parent) return;
-    if (parent && (parent == this || parent->IsDescendantOf(*this))) return;
+    if (parent == _parent)
+        return;
+    if (parent && (parent == this || parent->IsDescendantOf(*this)))
+        return;
     Vec3 worldPosition = WorldPosition();
     float worldRotation = WorldRotation();
     Vec2 worldScale = WorldScale();
@@ -207,12 +233,14 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     }
 
     bool now = _activeSelf && (!_parent || _parent->_activeInHierarchy);
-    if (now != _activeInHierarchy) PropagateActivity(now);
+    if (now != _activeInHierarchy)
+        PropagateActivity(now);
 }
 
 bool Object::IsDescendantOf(const Object& ancestor) const {
     for (const Object* at = _parent; at; at = at->_parent) {
-        if (at == &ancestor) return true;
+        if (at == &ancestor)
+            return true;
     }
     return false;
 }
@@ -236,10 +264,13 @@ Object* Object::FindChild(std::string_view path) const {
 }
 
 Object* Object::FindInSubtree(std::string_view name, bool includeInactive) {
-    if (!includeInactive && !_activeInHierarchy) return nullptr;
-    if (_name == name) return this;
+    if (!includeInactive && !_activeInHierarchy)
+        return nullptr;
+    if (_name == name)
+        return this;
     for (auto& child : _children) {
-        if (Object* found = child->FindInSubtree(name, includeInactive)) return found;
+        if (Object* found = child->FindInSubtree(name, includeInactive))
+            return found;
     }
     return nullptr;
 }

@@ -101,17 +101,21 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component), true);
+        AddComponent(std::move(component), true);
         return raw;
     }
     /// Adds a component by its registered class name; null (and a logged error) if unknown.
     Component* AddComponent(std::string_view className);
+    /// Adds a component made elsewhere. With `awaken` its hooks run as for AddComponent;
+    /// without, they wait for World::Awaken (used while a file of objects is built).
+    Component& AddComponent(std::unique_ptr<Component> component, bool awaken);
 
     /// The first component that is a T (subclasses count), destroyed-at-frame-end ones included.
     template <typename T>
     T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+            if (auto* match = dynamic_cast<T*>(component.get()))
+                return match;
         }
         return nullptr;
     }
@@ -122,17 +126,21 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+            if (auto* match = dynamic_cast<T*>(component.get()))
+                found.push_back(match);
         }
         return found;
     }
     /// Depth-first from this object, itself first.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !_activeInHierarchy) return nullptr;
-        if (T* here = GetComponent<T>()) return here;
+        if (!includeInactive && !_activeInHierarchy)
+            return nullptr;
+        if (T* here = GetComponent<T>())
+            return here;
         for (const auto& child : _children) {
-            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+            if (T* found = child->GetComponentInChildren<T>(includeInactive))
+                return found;
         }
         return nullptr;
     }
@@ -146,7 +154,8 @@ public:
     template <typename T>
     T* GetComponentInParent() const {
         for (const Object* at = this; at; at = at->_parent) {
-            if (T* found = at->GetComponent<T>()) return found;
+            if (T* found = at->GetComponent<T>())
+                return found;
         }
         return nullptr;
     }
@@ -158,9 +167,6 @@ private:
 
     Object(World& world, Scene& scene, std::string name, int instanceId);
 
-    /// Attaches a component; with `awaken` runs its hooks as AddComponent says,
-    /// otherwise leaves that to World::Awaken (used while a scene file loads).
-    void Attach(std::unique_ptr<Component> component, bool awaken);
     std::vector<std::unique_ptr<Object>>& SiblingList() const;
     /// The components as they are now, for walks during which hooks may change the list.
     std::vector<Ref<Component>> ComponentRefs() const;
@@ -169,11 +175,14 @@ private:
     void MarkPoseChanged();
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !_activeInHierarchy) return;
+        if (!includeInactive && !_activeInHierarchy)
+            return;
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+            if (auto* match = dynamic_cast<T*>(component.get()))
+                found.push_back(match);
         }
-        for (const auto& child : _children) child->CollectInChildren(found, includeInactive);
+        for (const auto& child : _children)
+            child->CollectInChildren(found, includeInactive);
     }
 
     World* _world;
@@ -203,8 +212,10 @@ namespace nk {
 template <typename T>
 T* Object::GetEnabledComponent() const {
     for (const auto& component : _components) {
-        if (!component->IsEnabled()) continue;
-        if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        if (!component->IsEnabled())
+            continue;
+        if (auto* match = dynamic_cast<T*>(component.get()))
+            return match;
     }
     return nullptr;
 }

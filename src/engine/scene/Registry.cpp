@@ -23,9 +23,11 @@ Classes& TheClasses() {
 
 const FieldInfo* ClassInfo::FindField(std::string_view field) const {
     const ClassInfo* owner = DeclaringField(field);
-    if (!owner) return nullptr;
+    if (!owner)
+        return nullptr;
     for (const FieldInfo& info : owner->fields) {
-        if (info.name == field) return &info;
+        if (info.name == field)
+            return &info;
     }
     return nullptr;
 }
@@ -33,7 +35,8 @@ const FieldInfo* ClassInfo::FindField(std::string_view field) const {
 const ClassInfo* ClassInfo::DeclaringField(std::string_view field) const {
     for (const ClassInfo* at = this; at; at = at->base) {
         for (const FieldInfo& info : at->fields) {
-            if (info.name == field) return at;
+            if (info.name == field)
+                return at;
         }
     }
     return nullptr;
@@ -41,9 +44,11 @@ const ClassInfo* ClassInfo::DeclaringField(std::string_view field) const {
 
 const HandlerInfo* ClassInfo::FindHandler(std::string_view handler) const {
     const ClassInfo* owner = DeclaringHandler(handler);
-    if (!owner) return nullptr;
+    if (!owner)
+        return nullptr;
     for (const HandlerInfo& info : owner->handlers) {
-        if (info.name == handler) return &info;
+        if (info.name == handler)
+            return &info;
     }
     return nullptr;
 }
@@ -51,7 +56,8 @@ const HandlerInfo* ClassInfo::FindHandler(std::string_view handler) const {
 const ClassInfo* ClassInfo::DeclaringHandler(std::string_view handler) const {
     for (const ClassInfo* at = this; at; at = at->base) {
         for (const HandlerInfo& info : at->handlers) {
-            if (info.name == handler) return at;
+            if (info.name == handler)
+                return at;
         }
     }
     return nullptr;
@@ -59,14 +65,16 @@ const ClassInfo* ClassInfo::DeclaringHandler(std::string_view handler) const {
 
 bool ClassInfo::IsA(const ClassInfo& other) const {
     for (const ClassInfo* at = this; at; at = at->base) {
-        if (at == &other) return true;
+        if (at == &other)
+            return true;
     }
     return false;
 }
 
 void Registry::Insert(std::unique_ptr<ClassInfo> info) {
     Classes& classes = TheClasses();
-    if (classes.byName.count(info->name)) return;  // registering twice is harmless
+    if (classes.byName.count(info->name))
+        return;  // registering twice is harmless
     classes.byName.emplace(info->name, info.get());
     classes.byType.emplace(info->type, info.get());
     classes.all.push_back(std::move(info));
@@ -103,15 +111,18 @@ namespace {
 /// The component's class and the declaring class of `handler`, if it has one.
 std::pair<const HandlerInfo*, const ClassInfo*> HandlerOf(Component& component, std::string_view handler) {
     const ClassInfo* info = Registry::Find(typeid(component));
-    if (!info) return {nullptr, nullptr};
+    if (!info)
+        return {nullptr, nullptr};
     const ClassInfo* owner = info->DeclaringHandler(handler);
     return {owner ? owner->FindHandler(handler) : nullptr, owner};
 }
 
 bool CallOn(Component& component, std::string_view handler, const HandlerArgument& argument) {
     auto [info, owner] = HandlerOf(component, handler);
-    if (!info) return false;
-    Guarded(fmt::format("{}.{}", component.ClassName(), handler), [&] { info->call(owner->self(component), argument); });
+    if (!info)
+        return false;
+    Guarded(fmt::format("{}.{}", component.ClassName(), handler),
+            [&] { info->call(owner->self(component), argument); });
     return true;
 }
 
@@ -129,21 +140,25 @@ bool Registry::Call(Object& object, std::string_view handler, const HandlerArgum
 
 int Registry::Broadcast(Object& object, std::string_view handler, const HandlerArgument& argument) {
     std::vector<Ref<Component>> components;
-    for (size_t i = 0; i < object.ComponentCount(); ++i) components.emplace_back(object.ComponentAt(i));
+    for (size_t i = 0; i < object.ComponentCount(); ++i)
+        components.emplace_back(object.ComponentAt(i));
     int called = 0;
     for (auto& ref : components) {
-        if (Component* component = ref.Get()) called += CallOn(*component, handler, argument) ? 1 : 0;
+        if (Component* component = ref.Get())
+            called += CallOn(*component, handler, argument) ? 1 : 0;
     }
     return called;
 }
 
 void Registry::CopyFields(Component& to, const Component& from, const CopyContext& context) {
     const ClassInfo* info = Find(typeid(from));
-    if (!info || Find(typeid(to)) != info) return;
+    if (!info || Find(typeid(to)) != info)
+        return;
     for (const ClassInfo* at = info; at; at = at->base) {
         void* target = at->self(to);
         const void* source = at->self(const_cast<Component&>(from));
-        for (const FieldInfo& field : at->fields) field.copy(target, source, context);
+        for (const FieldInfo& field : at->fields)
+            field.copy(target, source, context);
     }
 }
 
@@ -177,7 +192,8 @@ template <>
 Vec2 HandlerArgumentAs<Vec2>(const HandlerArgument& argument) {
     auto words = SplitWords(argument.text);
     Vec2 value{0};
-    for (size_t i = 0; i < std::min<size_t>(words.size(), 2); ++i) value[int(i)] = ParseNumber<float>(words[i]).value_or(0.f);
+    for (size_t i = 0; i < std::min<size_t>(words.size(), 2); ++i)
+        value[int(i)] = ParseNumber<float>(words[i]).value_or(0.f);
     return value;
 }
 

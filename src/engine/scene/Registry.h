@@ -47,14 +47,14 @@ public:
 
     template <typename V>
     Schema& Field(std::string name, V T::*member) {
-        _fields.push_back(FieldInfo{
-            std::move(name),
-            [member](void* self, const FieldSource& source, LoadContext& context) {
-                FieldCodec<V>::Parse(static_cast<T*>(self)->*member, source, context);
-            },
-            [member](void* to, const void* from, const CopyContext& context) {
-                FieldCodec<V>::Copy(static_cast<T*>(to)->*member, static_cast<const T*>(from)->*member, context);
-            }});
+        _fields.push_back(FieldInfo{std::move(name),
+                                    [member](void* self, const FieldSource& source, LoadContext& context) {
+                                        FieldCodec<V>::Parse(static_cast<T*>(self)->*member, source, context);
+                                    },
+                                    [member](void* to, const void* from, const CopyContext& context) {
+                                        FieldCodec<V>::Copy(static_cast<T*>(to)->*member,
+                                                            static_cast<const T*>(from)->*member, context);
+                                    }});
         return *this;
     }
 
@@ -62,14 +62,15 @@ public:
     template <typename R, typename... Args>
     Schema& Handler(std::string name, R (T::*method)(Args...)) {
         static_assert(sizeof...(Args) <= 1, "handlers take at most one argument");
-        _handlers.push_back(HandlerInfo{std::move(name), [method](void* self, const HandlerArgument& argument) {
-                                            T& target = *static_cast<T*>(self);
-                                            if constexpr (sizeof...(Args) == 0) {
-                                                (target.*method)();
-                                            } else {
-                                                (target.*method)(HandlerArgumentAs<std::decay_t<Args>...>(argument));
-                                            }
-                                        }});
+        _handlers.push_back(
+            HandlerInfo{std::move(name), [method](void* self, const HandlerArgument& argument) {
+                            T& target = *static_cast<T*>(self);
+                            if constexpr (sizeof...(Args) == 0) {
+                                (target.*method)();
+                            } else {
+                                (target.*method)(HandlerArgumentAs<std::decay_t<Args>...>(argument));
+                            }
+                        }});
         return *this;
     }
 
@@ -114,7 +115,9 @@ template <>
 Vec2 HandlerArgumentAs<Vec2>(const HandlerArgument& argument);
 
 template <typename T>
-concept Describable = requires(Schema<T>& schema) { T::Describe(schema); };
+concept Describable = requires(Schema<T>& schema) {
+    T::Describe(schema);
+};
 
 /// The one table of classes by name. It serves scene loading, template overrides,
 /// creation by class name and the calls that data binds by name.
@@ -126,7 +129,8 @@ public:
         auto info = std::make_unique<ClassInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
-        if constexpr (!std::is_same_v<Base, Component>) info->base = Find(typeid(Base));
+        if constexpr (!std::is_same_v<Base, Component>)
+            info->base = Find(typeid(Base));
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info->create = [] { return std::unique_ptr<Component>(new T()); };
         }

@@ -72,12 +72,16 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
 
         std::suspend_always await_transform(Seconds w) { return Set({WaitRequest::Kind::Scaled, w.seconds}); }
-        std::suspend_always await_transform(RealSeconds w) { return Set({WaitRequest::Kind::Real, w.seconds}); }
+        std::suspend_always await_transform(RealSeconds w) {
+            return Set({WaitRequest::Kind::Real, w.seconds});
+        }
         std::suspend_always await_transform(NextFrame) { return Set({WaitRequest::Kind::Frames, 0, 1}); }
         std::suspend_always await_transform(Frames w) {
             return Set({WaitRequest::Kind::Frames, 0, w.count < 1 ? 1 : w.count});
         }
-        std::suspend_always await_transform(UntilDone w) { return Set({WaitRequest::Kind::Routine, 0, 0, w.routine}); }
+        std::suspend_always await_transform(UntilDone w) {
+            return Set({WaitRequest::Kind::Routine, 0, 0, w.routine});
+        }
 
     private:
         std::suspend_always Set(WaitRequest request) {
@@ -105,7 +109,8 @@ public:
 private:
     explicit Routine(Handle handle) : _handle(handle) {}
     void Release() {
-        if (_handle) _handle.destroy();
+        if (_handle)
+            _handle.destroy();
         _handle = {};
     }
 

@@ -9,6 +9,8 @@ Scene::Scene(World& world, std::string name, bool persistent)
 
 Scene::~Scene() = default;
 
-Object* Scene::Root(size_t index) const { return index < _roots.size() ? _roots[index].get() : nullptr; }
+Object* Scene::Root(size_t index) const {
+    return index < _roots.size() ? _roots[index].get() : nullptr;
+}
 
 }  // namespace nk

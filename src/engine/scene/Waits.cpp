@@ -9,7 +9,8 @@ namespace nk {
 
 WaitScheduler::~WaitScheduler() {
     for (auto& entry : _routines) {
-        if (entry->coroutine) entry->coroutine.destroy();
+        if (entry->coroutine)
+            entry->coroutine.destroy();
     }
 }
 
@@ -22,7 +23,8 @@ RoutineId WaitScheduler::Start(Handle owner, Routine routine, const Time& time) 
     entry->id = ++_nextId;
     entry->owner = owner;
     entry->coroutine = routine.Adopt();
-    if (!entry->coroutine) return 0;
+    if (!entry->coroutine)
+        return 0;
     RoutineEntry& added = *entry;
     _routines.push_back(std::move(entry));
     Resume(added, time);
@@ -39,43 +41,60 @@ void WaitScheduler::Resume(RoutineEntry& entry, const Time& time) {
         promise.error = nullptr;
         entry.finished = true;
     }
-    if (entry.coroutine.done()) entry.finished = true;
-    if (entry.finished) return;
+    if (entry.coroutine.done())
+        entry.finished = true;
+    if (entry.finished)
+        return;
     entry.wait = promise.wait;
     entry.frame = time.frameCount;
     switch (entry.wait.kind) {
-        case WaitRequest::Kind::Scaled: entry.due = time.time + entry.wait.seconds; break;
-        case WaitRequest::Kind::Real: entry.due = time.realTime + entry.wait.seconds; break;
-        case WaitRequest::Kind::Frames: entry.frame = time.frameCount + entry.wait.frames; break;
-        default: break;
+        case WaitRequest::Kind::Scaled:
+            entry.due = time.time + entry.wait.seconds;
+            break;
+        case WaitRequest::Kind::Real:
+            entry.due = time.realTime + entry.wait.seconds;
+            break;
+        case WaitRequest::Kind::Frames:
+            entry.frame = time.frameCount + entry.wait.frames;
+            break;
+        default:
+            break;
     }
 }
 
 bool WaitScheduler::IsDue(const RoutineEntry& entry, const Time& time) const {
     switch (entry.wait.kind) {
-        case WaitRequest::Kind::Scaled: return time.frameCount > entry.frame && time.time >= entry.due;
-        case WaitRequest::Kind::Real: return time.frameCount > entry.frame && time.realTime >= entry.due;
-        case WaitRequest::Kind::Frames: return time.frameCount >= entry.frame;
-        case WaitRequest::Kind::Routine: return !IsRunning(entry.wait.routine);
-        case WaitRequest::Kind::None: return true;
+        case WaitRequest::Kind::Scaled:
+            return time.frameCount > entry.frame && time.time >= entry.due;
+        case WaitRequest::Kind::Real:
+            return time.frameCount > entry.frame && time.realTime >= entry.due;
+        case WaitRequest::Kind::Frames:
+            return time.frameCount >= entry.frame;
+        case WaitRequest::Kind::Routine:
+            return !IsRunning(entry.wait.routine);
+        case WaitRequest::Kind::None:
+            return true;
     }
     return true;
 }
 
 void WaitScheduler::Stop(RoutineId id) {
-    if (RoutineEntry* entry = FindRoutine(id)) entry->finished = true;
+    if (RoutineEntry* entry = FindRoutine(id))
+        entry->finished = true;
 }
 
 bool WaitScheduler::IsRunning(RoutineId id) const {
     for (const auto& entry : _routines) {
-        if (entry->id == id) return !entry->finished && OwnerAlive(entry->owner, true);
+        if (entry->id == id)
+            return !entry->finished && OwnerAlive(entry->owner, true);
     }
     return false;
 }
 
 WaitScheduler::RoutineEntry* WaitScheduler::FindRoutine(RoutineId id) {
     for (auto& entry : _routines) {
-        if (entry->id == id) return entry.get();
+        if (entry->id == id)
+            return entry.get();
     }
     return nullptr;
 }
@@ -88,8 +107,9 @@ TimerId WaitScheduler::Schedule(Handle owner, double delay, double interval, Tim
         return 0;
     }
     double now = kind == TimeKind::Scaled ? time.time : time.realTime;
-    auto entry = std::make_unique<TimerEntry>(
-        TimerEntry{++_nextId, owner, owned, kind, now + std::max(delay, 0.0), interval, time.frameCount, std::move(action)});
+    auto entry =
+        std::make_unique<TimerEntry>(TimerEntry{++_nextId, owner, owned, kind, now + std::max(delay, 0.0),
+                                                interval, time.frameCount, std::move(action)});
     TimerId id = entry->id;
     _timers.push_back(std::move(entry));
     return id;
@@ -97,16 +117,19 @@ TimerId WaitScheduler::Schedule(Handle owner, double delay, double interval, Tim
 
 void WaitScheduler::Cancel(TimerId id) {
     for (auto& entry : _timers) {
-        if (entry->id == id) entry->cancelled = true;
+        if (entry->id == id)
+            entry->cancelled = true;
     }
 }
 
 void WaitScheduler::StopOwner(Handle owner) {
     for (auto& entry : _routines) {
-        if (entry->owner == owner) entry->finished = true;
+        if (entry->owner == owner)
+            entry->finished = true;
     }
     for (auto& entry : _timers) {
-        if (entry->owned && entry->owner == owner) entry->cancelled = true;
+        if (entry->owned && entry->owner == owner)
+            entry->cancelled = true;
     }
 }
 
@@ -114,16 +137,19 @@ void WaitScheduler::Tick(const Time& time) {
     size_t timerCount = _timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         TimerEntry& timer = *_timers[i];
-        if (timer.cancelled || time.frameCount <= timer.frame) continue;
+        if (timer.cancelled || time.frameCount <= timer.frame)
+            continue;
         if (!OwnerAlive(timer.owner, timer.owned)) {
             timer.cancelled = true;
             continue;
         }
         double now = timer.kind == TimeKind::Scaled ? time.time : time.realTime;
-        if (now < timer.due) continue;
+        if (now < timer.due)
+            continue;
         if (timer.interval > 0) {
             timer.due += timer.interval;
-            if (timer.due <= now) timer.due = now + timer.interval;
+            if (timer.due <= now)
+                timer.due = now + timer.interval;
         } else {
             timer.cancelled = true;
         }
@@ -133,20 +159,26 @@ void WaitScheduler::Tick(const Time& time) {
     size_t routineCount = _routines.size();
     for (size_t i = 0; i < routineCount; ++i) {
         RoutineEntry& entry = *_routines[i];
-        if (entry.finished || entry.running) continue;
+        if (entry.finished || entry.running)
+            continue;
         if (!OwnerAlive(entry.owner, true)) {
             entry.finished = true;
             continue;
         }
-        if (IsDue(entry, time)) Resume(entry, time);
+        if (IsDue(entry, time))
+            Resume(entry, time);
     }
 }
 
 void WaitScheduler::Collect() {
-    std::erase_if(_timers, [&](const auto& timer) { return timer->cancelled || !OwnerAlive(timer->owner, timer->owned); });
+    std::erase_if(_timers, [&](const auto& timer) {
+        return timer->cancelled || !OwnerAlive(timer->owner, timer->owned);
+    });
     std::erase_if(_routines, [&](const auto& entry) {
-        if (entry->running) return false;
-        if (!entry->finished && OwnerAlive(entry->owner, true)) return false;
+        if (entry->running)
+            return false;
+        if (!entry->finished && OwnerAlive(entry->owner, true))
+            return false;
         entry->coroutine.destroy();
         return true;
     });

@@ -14,7 +14,9 @@ World::World(uint64_t seed) : _random(seed) {
     _activeScene = _scenes.front().get();
 }
 
-World::~World() { Shutdown(); }
+World::~World() {
+    Shutdown();
+}
 
 // Scenes ----------------------------------------------------------------
 
@@ -22,25 +24,29 @@ Scene& World::CreateScene(std::string name, bool activate) {
     _scenes.push_back(std::unique_ptr<Scene>(new Scene(*this, std::move(name), false)));
     Scene& scene = *_scenes.back();
     scene._loadedAt = _time.time;
-    if (activate) _activeScene = &scene;
+    if (activate)
+        _activeScene = &scene;
     return scene;
 }
 
 Scene* World::FindScene(std::string_view name) const {
     for (auto& scene : _scenes) {
-        if (!scene->_persistent && scene->_name == name && scene->IsAlive()) return scene.get();
+        if (!scene->_persistent && scene->_name == name && scene->IsAlive())
+            return scene.get();
     }
     return nullptr;
 }
 
 std::vector<Scene*> World::Scenes() const {
     std::vector<Scene*> scenes;
-    for (auto& scene : _scenes) scenes.push_back(scene.get());
+    for (auto& scene : _scenes)
+        scenes.push_back(scene.get());
     return scenes;
 }
 
 void World::UnloadScene(Scene& scene) {
-    if (!scene.IsAlive() || scene._unloading) return;
+    if (!scene.IsAlive() || scene._unloading)
+        return;
     ++_tearingDown;
     scene._unloading = true;
     while (!scene._roots.empty()) {
@@ -59,7 +65,8 @@ void World::UnloadScene(Scene& scene) {
             break;
         }
     }
-    if (_activeScene == &scene) _activeScene = _scenes.back().get();
+    if (_activeScene == &scene)
+        _activeScene = _scenes.back().get();
     --_tearingDown;
 }
 
@@ -79,7 +86,32 @@ Object& World::CreateObject(std::string name, Object* parent, Scene* scene) {
     return created;
 }
 
-void World::Register(Component& component) { _components.emplace_back(&component); }
+void World::Awaken(Object& root) {
+    std::vector<Ref<Object>> objects;
+    auto collect = [&](auto& self, Object& object) -> void {
+        objects.emplace_back(object);
+        for (auto& child : object._children)
+            self(self, *child);
+    };
+    collect(collect, root);
+    for (auto& ref : objects) {
+        Object* object = ref.Get();
+        if (!object || !object->_activeInHierarchy)
+            continue;
+        for (auto& componentRef : object->ComponentRefs()) {
+            Component* component = componentRef.Get();
+            if (!component || component->_created || !object->_activeInHierarchy)
+                continue;
+            component->RunCreate();
+            if (component->IsAlive() && component->IsEnabled() && object->_activeInHierarchy)
+                component->RunEnable();
+        }
+    }
+}
+
+void World::Register(Component& component) {
+    _components.emplace_back(&component);
+}
 
 std::unique_ptr<Object> World::Detach(Object& object) {
     auto& siblings = object.SiblingList();
@@ -95,21 +127,25 @@ std::unique_ptr<Object> World::Detach(Object& object) {
 
 void World::KeepAcrossLoads(Object& object) {
     Object* root = &object;
-    while (root->_parent) root = root->_parent;
-    if (root->_scene->_persistent) return;
+    while (root->_parent)
+        root = root->_parent;
+    if (root->_scene->_persistent)
+        return;
     std::unique_ptr<Object> owned = Detach(*root);
     root->SetScene(PersistentScene());
     PersistentScene()._roots.push_back(std::move(owned));
 }
 
 void World::Destroy(Object& object) {
-    if (!object.IsAlive() || object._doomed || object._dying) return;
+    if (!object.IsAlive() || object._doomed || object._dying)
+        return;
     object._doomed = true;
     _doomedObjects.emplace_back(object);
 }
 
 void World::DestroyNow(Object& object) {
-    if (!object.IsAlive() || object._dying) return;
+    if (!object.IsAlive() || object._dying)
+        return;
     DestroySubtree(object);
 }
 
@@ -118,19 +154,22 @@ void World::DestroyAfter(Object& object, double delay) {
     _waits.Schedule(
         object.GetHandle(), delay, 0, TimeKind::Scaled,
         [this, ref] {
-            if (Object* target = ref.Get()) Destroy(*target);
+            if (Object* target = ref.Get())
+                Destroy(*target);
         },
         _time);
 }
 
 void World::Destroy(Component& component) {
-    if (!component.IsAlive() || component._doomed) return;
+    if (!component.IsAlive() || component._doomed)
+        return;
     component._doomed = true;
     _doomedComponents.emplace_back(component);
 }
 
 void World::DestroyNow(Component& component) {
-    if (!component.IsAlive() || component._destroyed) return;
+    if (!component.IsAlive() || component._destroyed)
+        return;
     DestroyComponentNow(component);
 }
 
@@ -157,17 +196,20 @@ void World::DestroySubtree(Object& root) {
     // so every walk is over handles collected beforehand.
     std::vector<Ref<Object>> objects;
     auto collect = [&](auto& self, Object& object) -> void {
-        if (object._dying) return;
+        if (object._dying)
+            return;
         object._dying = true;
         objects.emplace_back(object);
-        for (auto& child : object._children) self(self, *child);
+        for (auto& child : object._children)
+            self(self, *child);
     };
     collect(collect, root);
 
     for (auto& ref : objects) {
         if (Object* object = ref.Get()) {
             for (auto& component : object->ComponentRefs()) {
-                if (Component* c = component.Get()) c->RunDisable();
+                if (Component* c = component.Get())
+                    c->RunDisable();
             }
         }
     }
@@ -191,26 +233,32 @@ void World::DestroySubtree(Object& root) {
         _waits.StopOwner(object.GetHandle());
         object._dying = true;
         object.KillHandle();
-        for (auto& child : object._children) self(self, *child);
+        for (auto& child : object._children)
+            self(self, *child);
     };
     kill(kill, root);
-    if (std::unique_ptr<Object> owned = Detach(root)) Bury(std::move(owned));
+    if (std::unique_ptr<Object> owned = Detach(root))
+        Bury(std::move(owned));
 }
 
 // Searches --------------------------------------------------------------
 
 void World::Walk(const std::function<bool(Object&)>& visit) const {
     auto walk = [&](auto& self, Object& object) -> bool {
-        if (!object._activeInHierarchy || !object.IsAlive()) return true;
-        if (!visit(object)) return false;
+        if (!object._activeInHierarchy || !object.IsAlive())
+            return true;
+        if (!visit(object))
+            return false;
         for (auto& child : object._children) {
-            if (!self(self, *child)) return false;
+            if (!self(self, *child))
+                return false;
         }
         return true;
     };
     for (auto& scene : _scenes) {
         for (auto& root : scene->_roots) {
-            if (!walk(walk, *root)) return;
+            if (!walk(walk, *root))
+                return;
         }
     }
 }
@@ -218,23 +266,28 @@ void World::Walk(const std::function<bool(Object&)>& visit) const {
 Object* World::FindByName(std::string_view name) const {
     Object* found = nullptr;
     Walk([&](Object& object) {
-        if (object.Name() == name) found = &object;
+        if (object.Name() == name)
+            found = &object;
         return found == nullptr;
     });
     return found;
 }
 
 Object* World::FindByPath(std::string_view path) const {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (auto& scene : _scenes) {
         for (auto& root : scene->_roots) {
-            if (root->_name != rootName || !root->_activeInHierarchy || !root->IsAlive()) continue;
-            if (rest.empty()) return root.get();
+            if (root->_name != rootName || !root->_activeInHierarchy || !root->IsAlive())
+                continue;
+            if (rest.empty())
+                return root.get();
             Object* found = root->FindChild(rest);
-            if (found && found->_activeInHierarchy) return found;
+            if (found && found->_activeInHierarchy)
+                return found;
         }
     }
     return nullptr;
@@ -243,7 +296,8 @@ Object* World::FindByPath(std::string_view path) const {
 Object* World::FindWithTag(std::string_view tag) const {
     Object* found = nullptr;
     Walk([&](Object& object) {
-        if (object.Tag() == tag) found = &object;
+        if (object.Tag() == tag)
+            found = &object;
         return found == nullptr;
     });
     return found;
@@ -252,7 +306,8 @@ Object* World::FindWithTag(std::string_view tag) const {
 std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<Object*> found;
     Walk([&](Object& object) {
-        if (object.Tag() == tag) found.push_back(&object);
+        if (object.Tag() == tag)
+            found.push_back(&object);
         return true;
     });
     return found;
@@ -261,7 +316,8 @@ std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
 // Frame -----------------------------------------------------------------
 
 void World::BeginFrame(double realDelta) {
-    if (realDelta < 0) realDelta = 0;
+    if (realDelta < 0)
+        realDelta = 0;
     ++_time.frameCount;
     _time.realDeltaTime = realDelta;
     _time.realTime += realDelta;
@@ -275,7 +331,8 @@ void World::RunStarts() {
     std::vector<Ref<Component>> later;
     for (auto& ref : queue) {
         Component* component = ref.Get();
-        if (!component || component->_started) continue;
+        if (!component || component->_started)
+            continue;
         if (!component->IsActiveAndEnabled()) {
             later.push_back(ref);
             continue;
@@ -334,12 +391,14 @@ void World::RunPendingDestroys() {
         std::vector<Ref<Component>> components;
         components.swap(_doomedComponents);
         for (auto& ref : components) {
-            if (Component* component = ref.Get()) DestroyComponentNow(*component);
+            if (Component* component = ref.Get())
+                DestroyComponentNow(*component);
         }
         std::vector<Ref<Object>> objects;
         objects.swap(_doomedObjects);
         for (auto& ref : objects) {
-            if (Object* object = ref.Get()) DestroyNow(*object);
+            if (Object* object = ref.Get())
+                DestroyNow(*object);
         }
     }
 }
@@ -368,7 +427,8 @@ void World::ForEachCreated(const std::function<void(Component&)>& visit) {
     size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = _components[i].Get();
-        if (component && component->IsActiveAndEnabled()) visit(*component);
+        if (component && component->IsActiveAndEnabled())
+            visit(*component);
     }
 }
 
@@ -387,9 +447,11 @@ bool World::RequestQuit() {
 }
 
 void World::Shutdown() {
-    if (_scenes.empty()) return;
+    if (_scenes.empty())
+        return;
     ++_tearingDown;
-    while (_scenes.size() > 1) UnloadScene(*_scenes.back());
+    while (_scenes.size() > 1)
+        UnloadScene(*_scenes.back());
     Scene& persistent = *_scenes.front();
     while (!persistent._roots.empty()) {
         Object& root = *persistent._roots.front();

@@ -15,13 +15,13 @@ namespace nk {
 
 /// The clocks of the frame. All times are seconds.
 struct Time {
-    double time = 0;            // scaled game time since the world began
-    double deltaTime = 0;       // scaled time of this frame
-    double realTime = 0;        // real time since the world began
-    double realDeltaTime = 0;   // real time of this frame
+    double time = 0;           // scaled game time since the world began
+    double deltaTime = 0;      // scaled time of this frame
+    double realTime = 0;       // real time since the world began
+    double realDeltaTime = 0;  // real time of this frame
     double timeScale = 1;
     double fixedDeltaTime = 0.02;
-    double fixedTime = 0;       // scaled time reached by fixed steps
+    double fixedTime = 0;           // scaled time reached by fixed steps
     double maxDeltaTime = 1.0 / 3;  // longer frames are cut to this, for the game's sake
     int64_t frameCount = 0;
 };
@@ -84,7 +84,8 @@ public:
     std::vector<T*> FindAll() const {
         std::vector<T*> found;
         Walk([&](Object& object) {
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            for (T* component : object.GetComponents<T>())
+                found.push_back(component);
             return true;
         });
         return found;
@@ -119,6 +120,10 @@ public:
     bool RequestQuit();
     /// Destroys every scene, running destroy hooks, and frees everything.
     void Shutdown();
+
+    /// Runs the creation and enable hooks of the subtree's components that were added
+    /// without them, in depth-first order, skipping inactive objects.
+    void Awaken(Object& root);
 
     /// Components are listed here when created, for the frame's passes.
     void Register(Component& component);

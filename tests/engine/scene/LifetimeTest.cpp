@@ -23,7 +23,8 @@ protected:
     void OnStart() override { journal.push_back(label + ".start"); }
     void OnUpdate() override {
         journal.push_back(label + ".update");
-        if (onUpdate) onUpdate(*this);
+        if (onUpdate)
+            onUpdate(*this);
     }
     void OnDisable() override { journal.push_back(label + ".disable"); }
     void OnDestroy() override { journal.push_back(label + ".destroy"); }
@@ -40,7 +41,8 @@ TEST_F(LifetimeTest, HooksRunInOrderAndStartWaitsForTheFrame) {
     auto* probe = object.AddComponent<Probe>();
     EXPECT_EQ(journal, (std::vector<std::string>{"probe.create", "probe.enable"}));
     world.Step(0.016);
-    EXPECT_EQ(journal, (std::vector<std::string>{"probe.create", "probe.enable", "probe.start", "probe.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"probe.create", "probe.enable", "probe.start", "probe.update"}));
     journal.clear();
     world.DestroyNow(object);
     EXPECT_EQ(journal, (std::vector<std::string>{"probe.disable", "probe.destroy"}));
@@ -53,7 +55,8 @@ TEST_F(LifetimeTest, ComponentRemovedBeforeItsFirstFrameNeverStarts) {
     world.Destroy(*probe);
     EXPECT_FALSE(probe->IsEnabled());  // doomed counts as disabled
     world.Step(0.016);
-    EXPECT_EQ(journal, (std::vector<std::string>{"probe.create", "probe.enable", "probe.disable", "probe.destroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"probe.create", "probe.enable", "probe.disable", "probe.destroy"}));
 }
 
 TEST_F(LifetimeTest, ComponentDestroyingItselfObjectOrSceneInsideItsUpdate) {
@@ -63,9 +66,12 @@ TEST_F(LifetimeTest, ComponentDestroyingItselfObjectOrSceneInsideItsUpdate) {
         auto* probe = object.AddComponent<Probe>();
         Ref<Probe> ref(probe);
         probe->onUpdate = [&, variant](Probe& self) {
-            if (variant == 0) world.DestroyNow(self);
-            if (variant == 1) world.DestroyNow(self.GetObject());
-            if (variant == 2) world.UnloadScene(self.GetObject().GetScene());
+            if (variant == 0)
+                world.DestroyNow(self);
+            if (variant == 1)
+                world.DestroyNow(self.GetObject());
+            if (variant == 2)
+                world.UnloadScene(self.GetObject().GetScene());
             // Memory stays until the frame's end, so this handler can go on reading itself.
             journal.push_back(self.label + ".after");
         };
@@ -73,7 +79,8 @@ TEST_F(LifetimeTest, ComponentDestroyingItselfObjectOrSceneInsideItsUpdate) {
         EXPECT_FALSE(ref) << variant;
         EXPECT_EQ(journal.back(), "probe.after") << variant;
         EXPECT_EQ(world.GraveyardSize(), 0u);
-        if (variant < 2) world.UnloadScene(scene);
+        if (variant < 2)
+            world.UnloadScene(scene);
         journal.clear();
     }
 }
@@ -99,7 +106,8 @@ TEST_F(LifetimeTest, DeactivationDelaysCreationAndStopsWaits) {
     probe->After(0.5, [&] { ++fired; });
     parent.SetActive(false);
     parent.SetActive(true);
-    for (int i = 0; i < 60; ++i) world.Step(0.016);
+    for (int i = 0; i < 60; ++i)
+        world.Step(0.016);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(journal[0], "probe.create");
 }
