@@ -1,0 +1,130 @@
+#include "engine/storage/UserFolders.h"
+
+#include "engine/storage/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace nk {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FolderNames;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
+    return [values = std::move(values)](std::string_view name) -> std::optional<std::string> {
+        auto found = values.find(std::string(name));
+        return found == values.end() ? std::nullopt : std::optional(found->second);
+    };
+}
+
+TEST(UserFolders, DataFolderFollowsTheEnvironment) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::optional<fs::path> explicitData;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {{{"HOME", "/home/ada"}}, {}, "/home/ada/.local/share/nelka"},
+        {{{"HOME", "/home/ada"}, {"XDG_DATA_HOME", "/data"}}, {}, "/data/nelka"},
+        // A relative XDG_DATA_HOME is invalid by the rules and ignored.
+        {{{"HOME", "/home/ada"}, {"XDG_DATA_HOME", "rel/data"}}, {}, "/home/ada/.local/share/nelka"},
+        {{{"HOME", "/home/ada"}, {"XDG_DATA_HOME", "/data"}}, fs::path("/saves/here"), "/saves/here"},
+    };
+    for (const Case& c : cases) {
+        UserFolders folders = UserFolders::FromEnvironment(c.explicitData, FakeEnvironment(c.environment));
+        EXPECT_EQ(folders.Data(), c.expected);
+    }
+}
+
+TEST(UserFolders, DesktopComesFromUserDirsFile) {
+    TempFolder temp;
+    const fs::path home = temp / "home";
+    WriteFile(temp / "config/user-dirs.dirs",
+              "# written by the "
+              "desktop\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DESKTOP_DIR=\"$HOME/Arbeitsfl\xc3\xa4"
+              "che\"\n");
+    auto withConfig =
+        FakeEnvironment({{"HOME", home.string()}, {"XDG_CONFIG_HOME", (temp / "config").string()}});
+    EXPECT_EQ(UserFolders::FromEnvironment({}, withConfig).Desktop(), home /
+                                                                          "Arbeitsfl\xc3\xa4"
+                                                                          "che");
+    // Without the file, the desktop is ~/Desktop.
+    auto withoutConfig = FakeEnvironment({{"HOME", home.string()}});
+    EXPECT_EQ(UserFolders::FromEnvironment({}, withoutConfig).Desktop(), home / "Desktop");
+}
+
+TEST(UserFolders, ParsesDesktopEntries) {
+    const fs::path home = "/home/ada";
+    const std::pair<std::string, std::optional<fs::path>> cases[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/Desk\"", home / "Desk"},
+        {"  XDG_DESKTOP_DIR = \"/srv/desk\"  \r", fs::path("/srv/desk")},
+        {"XDG_DESKTOP_DIR=\"$HOME/My \\\"Desk\\\"\"", home / "My \"Desk\""},
+        {"XDG_DESKTOP_DIR=\"$HOME\"", home},
+        {"#XDG_DESKTOP_DIR=\"/commented\"", std::nullopt},
+        {"XDG_DESKTOP_DIR=\"relative/desk\"", std::nullopt},
+        {"XDG_DESKTOP_DIR=\"$HOME/unterminated", std::nullopt},
+        {"XDG_DESKTOP_DIRX=\"/other\"", std::nullopt},
+        {"XDG_DESKTOP_DIR=\"/first\"\nXDG_DESKTOP_DIR=\"/second\"", fs::path("/second")},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(ParseDesktopDir(text, home), expected) << text;
+    }
+}
+
+TEST(UserFolders, EnsureDataCreatesTheFolderOrReportsWhy) {
+    TempFolder temp;
+    EXPECT_TRUE(UserFolders(temp / "a/b/nelka", {}).EnsureData());
+    EXPECT_TRUE(fs::is_directory(temp / "a/b/nelka"));
+
+    WriteFile(temp / "blocker", "a file");
+    testing::LogCapture log;
+    EXPECT_FALSE(UserFolders(temp / "blocker/nelka", {}).EnsureData());
+    EXPECT_TRUE(log.Has({"blocker/nelka"}));
+}
+
+TEST(CopyNoOverwrite, NumbersTheNameAndNeverOverwrites) {
+    TempFolder temp;
+    WriteFile(temp / "shot.jpg", "new picture");
+    fs::create_directories(temp / "desk");
+    WriteFile(temp / "desk/poster.jpg", "older");
+    WriteFile(temp / "desk/poster (2).jpg", "old");
+
+    auto first = CopyNoOverwrite(temp / "shot.jpg", temp / "desk", "poster.jpg");
+    auto second = CopyNoOverwrite(temp / "shot.jpg", temp / "desk", "poster.jpg");
+    auto plain = CopyNoOverwrite(temp / "shot.jpg", temp / "desk", "notes");
+    auto plainAgain = CopyNoOverwrite(temp / "shot.jpg", temp / "desk", "notes");
+
+    EXPECT_EQ(first, temp / "desk/poster (3).jpg");
+    EXPECT_EQ(second, temp / "desk/poster (4).jpg");
+    EXPECT_EQ(plain, temp / "desk/notes");
+    EXPECT_EQ(plainAgain, temp / "desk/notes (2)");
+    EXPECT_EQ(ReadFile(temp / "desk/poster.jpg"), "older");
+    EXPECT_EQ(ReadFile(temp / "desk/poster (2).jpg"), "old");
+    EXPECT_EQ(ReadFile(*second), "new picture");
+}
+
+TEST(CopyNoOverwrite, FailsCleanly) {
+    TempFolder temp;
+    WriteFile(temp / "shot.jpg", "picture");
+    fs::create_directories(temp / "desk");
+    testing::LogCapture log;
+
+    EXPECT_EQ(CopyNoOverwrite(temp / "missing.jpg", temp / "desk", "a.jpg"), std::nullopt);
+    EXPECT_EQ(CopyNoOverwrite(temp / "shot.jpg", temp / "no-such-folder", "a.jpg"), std::nullopt);
+    EXPECT_EQ(CopyNoOverwrite(temp / "shot.jpg", temp / "desk", "../escape.jpg"), std::nullopt);
+    // A folder as the source opens but can't be read: the claimed name is released.
+    EXPECT_EQ(CopyNoOverwrite(temp / "desk", temp / "desk", "a.jpg"), std::nullopt);
+
+    EXPECT_TRUE(FolderNames(temp / "desk").empty());
+    EXPECT_FALSE(fs::exists(temp / "escape.jpg"));
+    EXPECT_TRUE(log.Has({"missing.jpg"}));
+    EXPECT_EQ(log.lines.size(), 4u);
+}
+
+}  // namespace
+}  // namespace nk
