@@ -34,6 +34,8 @@ struct NextFrame {};
 struct Frames {
     int count;
 };
+/// The end of this frame, after every update and before pending destroys.
+struct EndOfFrame {};
 /// Until the routine with this id has finished (or at once if it has).
 struct UntilDone {
     RoutineId routine;
@@ -41,7 +43,7 @@ struct UntilDone {
 
 /// What a suspended routine waits for, as the scheduler records it.
 struct WaitRequest {
-    enum class Kind : uint8_t { None, Scaled, Real, Frames, Routine };
+    enum class Kind : uint8_t { None, Scaled, Real, Frames, Routine, EndOfFrame };
     Kind kind = Kind::None;
     double seconds = 0;
     int frames = 0;
@@ -79,6 +81,7 @@ public:
         std::suspend_always await_transform(Frames w) {
             return Set({WaitRequest::Kind::Frames, 0, w.count < 1 ? 1 : w.count});
         }
+        std::suspend_always await_transform(EndOfFrame) { return Set({WaitRequest::Kind::EndOfFrame}); }
         std::suspend_always await_transform(UntilDone w) {
             return Set({WaitRequest::Kind::Routine, 0, 0, w.routine});
         }

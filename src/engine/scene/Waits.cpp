@@ -170,6 +170,19 @@ void WaitScheduler::Tick(const Time& time) {
     }
 }
 
+void WaitScheduler::TickEndOfFrame(const Time& time) {
+    size_t routineCount = _routines.size();
+    for (size_t i = 0; i < routineCount; ++i) {
+        RoutineEntry& entry = *_routines[i];
+        if (entry.finished || entry.running || entry.wait.kind != WaitRequest::Kind::EndOfFrame) continue;
+        if (!OwnerAlive(entry.owner, true)) {
+            entry.finished = true;
+            continue;
+        }
+        Resume(entry, time);
+    }
+}
+
 void WaitScheduler::Collect() {
     std::erase_if(_timers, [&](const auto& timer) {
         return timer->cancelled || !OwnerAlive(timer->owner, timer->owned);

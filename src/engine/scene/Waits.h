@@ -34,6 +34,8 @@ public:
     /// Runs what is due: timers, then routines, in the order they were made. Work added
     /// while this runs waits for the next call.
     void Tick(const Time& time);
+    /// Resumes the routines waiting for the end of this frame.
+    void TickEndOfFrame(const Time& time);
     /// Drops entries whose owners are gone and frees finished coroutines.
     void Collect();
     size_t Count() const { return _routines.size() + _timers.size(); }

@@ -404,6 +404,7 @@ void World::RunPendingDestroys() {
 }
 
 void World::EndFrame() {
+    _waits.TickEndOfFrame(_time);
     RunPendingDestroys();
     std::erase_if(_components, [](const Ref<Component>& ref) { return !ref; });
     _waits.Collect();

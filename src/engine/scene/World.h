@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace nk {
@@ -93,6 +95,19 @@ public:
     /// Calls `visit` on every active object in search order until it returns false.
     void Walk(const std::function<bool(Object&)>& visit) const;
 
+    // Services: engine-wide systems (input, drawing, sound, ...) that components reach
+    // through their world. The engine owns them; the world only points at them.
+    template <typename T>
+    void SetService(T* service) {
+        _services[std::type_index(typeid(T))] = const_cast<void*>(static_cast<const void*>(service));
+    }
+    /// The service, or null when the engine runs without it.
+    template <typename T>
+    T* GetService() const {
+        auto found = _services.find(std::type_index(typeid(T)));
+        return found != _services.end() ? static_cast<T*>(found->second) : nullptr;
+    }
+
     // Clock and chance.
     const Time& GetTime() const { return _time; }
     void SetTimeScale(double scale) { _time.timeScale = scale < 0 ? 0 : scale; }
@@ -141,6 +156,7 @@ private:
     void ForEachCreated(const std::function<void(Component&)>& visit);
     void RunPendingDestroys();
 
+    std::unordered_map<std::type_index, void*> _services;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     std::vector<Ref<Component>> _components;  // creation order

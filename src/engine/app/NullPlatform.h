@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/app/Platform.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace nk {
+
+/// A window that never reaches a screen. Its size changes only through SetMode, and
+/// its events are the ones the engine (or a test) pushes; every setting it is given
+/// can be read back.
+class NullWindow : public Window {
+public:
+    explicit NullWindow(DisplayMode size = {1280, 800}, std::vector<DisplayMode> modes = {});
+
+    /// Queues an event for the next PollEvents. Minimized and Restored events also set
+    /// the minimised state, as a real window's would.
+    void Push(InputEvent event);
+
+    void PollEvents(std::vector<InputEvent>& events) override;
+    DisplayMode Size() const override { return _size; }
+    DisplayMode PixelSize() const override { return _size; }
+    bool IsMinimized() const override { return _minimized; }
+    bool IsFullscreen() const override { return _fullscreen; }
+    /// Takes the size at once and queues a Resized event when it changed.
+    void SetMode(DisplayMode size, bool fullscreen) override;
+    std::vector<DisplayMode> DisplayModes() const override { return _modes; }
+    void SetScreenSaverAllowed(bool allowed) override { _screenSaverAllowed = allowed; }
+    void SetTitle(const std::string& title) override { _title = title; }
+    /// Records the link and reports success.
+    bool OpenUrl(const std::string& url) override;
+
+    bool ScreenSaverAllowed() const { return _screenSaverAllowed; }
+    const std::string& Title() const { return _title; }
+    const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
+
+private:
+    DisplayMode _size;
+    std::vector<DisplayMode> _modes;
+    std::deque<InputEvent> _pending;
+    std::vector<std::string> _openedUrls;
+    std::string _title;
+    bool _minimized = false;
+    bool _fullscreen = false;
+    bool _screenSaverAllowed = true;
+};
+
+/// A clock that moves only when told to, so that runs repeat exactly at any speed.
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(double start = 0) : _seconds(start) {}
+
+    double Seconds() const override { return _seconds; }
+    /// Jumps to `seconds` when that lies ahead; never goes back.
+    void SleepUntil(double seconds) override;
+    /// Moves on by `seconds` (negative amounts are ignored).
+    void Advance(double seconds);
+
+private:
+    double _seconds;
+};
+
+}  // namespace nk
