@@ -8,6 +8,8 @@
 namespace nk {
 
 class Camera;
+template <typename T>
+class Schema;
 
 /// What a renderer needs to know about the view it is drawn into.
 struct RenderView {
@@ -19,13 +21,17 @@ struct RenderView {
 
 /// The base of everything that draws: sprites, particles, canvases, text meshes.
 /// Each frame the RenderSystem gathers the active, enabled renderers, sorts them by
-/// sorting layer, then order in layer, then (for world renderers) by depth and
-/// finally by their place in the hierarchy, and asks each to Draw.
+/// sorting layer, then order in layer, then (for world renderers) by depth, farther
+/// first (a larger world z is farther from the viewer), and finally by their place in
+/// the hierarchy, and asks each to Draw. Subclasses register with this class as their
+/// base to inherit the data fields `sortingLayer` and `sortingOrder`.
 ///
 /// `enabled` of the component is the renderer's own on/off switch, separate from
 /// its object's activity.
 class Renderer : public Component {
 public:
+    static void Describe(Schema<Renderer>& schema);
+
     const std::string& SortingLayer() const { return _sortingLayer; }
     void SetSortingLayer(std::string layer) { _sortingLayer = std::move(layer); }
     int SortingOrder() const { return _sortingOrder; }
