@@ -1,1 +1,76 @@
-int main() { return 0; }
+// Nelka: start-up of the desktop game.
+
+#include "engine/app/Engine.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/storage/UserFolders.h"
+#include "framework/GameStart.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/audio/OpenAlDevice.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+/// The data folder beside the executable: "data" in the build tree, or the installed share folder.
+std::filesystem::path DefaultDataFolder() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return "data";
+    std::filesystem::path beside = exe.parent_path() / "data";
+    if (std::filesystem::is_directory(beside))
+        return beside;
+    return exe.parent_path().parent_path() / "share" / "nelka" / "data";
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "nelka: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Nelka: serve the studio's customers against the clock."};
+    std::filesystem::path dataFolder = DefaultDataFolder();
+    std::string userFolder;
+    bool version = false;
+    app.add_option("--data-dir", dataFolder, "Folder of the game's data");
+    app.add_option("--user-dir", userFolder, "Folder for saves and settings (default: $XDG_DATA_HOME/nelka)");
+    app.add_flag("--version", version, "Print the version and exit");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    if (version) {
+        std::printf("nelka %s\n", nk::kGameVersion);
+        return 0;
+    }
+    if (!std::filesystem::is_regular_file(dataFolder / "scenes" / (std::string(nk::kFirstScene) + ".xml"))) {
+        return Fail("no game data in " + dataFolder.string() + " (give the folder with --data-dir)");
+    }
+
+    try {
+        auto folders = nk::UserFolders::FromEnvironment(
+            userFolder.empty() ? std::optional<std::filesystem::path>() : std::filesystem::path(userFolder));
+        if (!folders.EnsureData())
+            return Fail("can't create the user folder " + folders.Data().string());
+        nk::DesktopPlatform desktop;
+        std::unique_ptr<nk::AudioDevice> audio = nk::OpenAudioDevice();
+        nk::Platform platform = desktop.Devices();
+        platform.audio = audio.get();
+
+        nk::Engine engine(platform, {.dataFolder = dataFolder});
+        nk::RegisterGameClasses();
+        nk::StartGame(engine);
+        engine.Run();
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+    return 0;
+}

@@ -72,6 +72,8 @@ bool WaitScheduler::IsDue(const RoutineEntry& entry, const Time& time) const {
             return time.frameCount >= entry.frame;
         case WaitRequest::Kind::Routine:
             return !IsRunning(entry.wait.routine);
+        case WaitRequest::Kind::EndOfFrame:
+            return false;  // resumed by TickEndOfFrame
         case WaitRequest::Kind::None:
             return true;
     }

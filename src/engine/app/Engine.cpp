@@ -1,0 +1,151 @@
+#include "engine/app/Engine.h"
+
+#include "engine/audio/SoundSystem.h"
+#include "engine/base/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/motion/MotionAssets.h"
+#include "engine/render/FolderAssetSource.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/text/Font.h"
+#include "engine/render/text/GlyphAtlas.h"
+#include "engine/widgets/UiContext.h"
+
+namespace nk {
+namespace {
+
+struct FontFile {
+    const char* name;
+    const char* file;
+};
+// The first font is the game's own; the last covers the scripts the others lack.
+constexpr FontFile kFonts[] = {
+    {"Comfortaa-Bold", "Fonts/Comfortaa-Bold.ttf"},
+    {"Comfortaa-Regular", "Fonts/Comfortaa-Regular.ttf"},
+    {"wqy-microhei", "Fonts/wqy-microhei.ttc"},
+};
+
+}  // namespace
+
+Engine::Engine(Platform platform, EngineOptions options)
+    : _platform(platform),
+      _options(std::move(options)),
+      _assets(_options.dataFolder),
+      _world(std::make_unique<World>(_options.seed)),
+      _frameRate(_options.frameRate) {
+    _scenes = std::make_unique<SceneLoader>(*_world, _assets, _options.deterministic);
+    _world->SetService<SceneLoader>(_scenes.get());
+    _world->SetService<const AssetFolder>(&_assets);
+    _files = std::make_unique<FolderAssetSource>(_assets);
+    _renderAssets = std::make_unique<RenderAssets>(*_files, *_platform.images, *_platform.graphics);
+    RenderAssets::SetCurrent(_renderAssets.get());
+    MotionAssets::UseSource(*_files);
+    _rendering = std::make_unique<RenderSystem>(*_platform.graphics);
+    _world->SetService<RenderAssets>(_renderAssets.get());
+    _world->SetService<RenderSystem>(_rendering.get());
+    _fonts = std::make_unique<FontLibrary>();
+    LoadFonts();
+    _glyphs = std::make_unique<GlyphAtlas>(*_platform.graphics);
+    _ui = std::make_unique<UiContext>(*_world);
+    _ui->fonts = _fonts.get();
+    _ui->atlas = _glyphs.get();
+    _ui->sortingLayerIndex = [this](std::string_view layer) { return _rendering->Layers().Order(layer); };
+    DisplayMode size = _platform.window->PixelSize();
+    _ui->screenSize = Vec2(size.width, size.height);
+    _input = std::make_unique<InputSystem>(*_world);
+    _scenes->SetPreloader(
+        [this](const std::vector<std::string>& sprites) { _renderAssets->Sprites().Preload(sprites); });
+    if (_platform.audio) {
+        _sound = std::make_unique<SoundSystem>(*_platform.audio);
+        _world->SetService<SoundSystem>(_sound.get());
+    }
+    _lastFrameStart = _platform.clock->Seconds();
+}
+
+Engine::~Engine() {
+    // Destroy hooks still reach the systems, so the world goes first.
+    _world->Shutdown();
+    RenderAssets::SetCurrent(nullptr);
+}
+
+void Engine::LoadFonts() {
+    for (const FontFile& font : kFonts) {
+        auto bytes = _assets.ReadBytes(font.file);
+        if (!bytes)
+            throw LoadError(font.file, "a font of the game is missing");
+        _fonts->Add(font.name, std::move(*bytes), font.file);
+    }
+    _fonts->SetDefaultFallbacks({kFonts[std::size(kFonts) - 1].name});
+}
+
+void Engine::SetFrameRate(double framesPerSecond) {
+    _frameRate = framesPerSecond > 0 ? framesPerSecond : 60;
+}
+
+void Engine::Run() {
+    while (!_quitting)
+        RunFrame();
+}
+
+void Engine::HandleEvents() {
+    _events.clear();
+    _platform.window->PollEvents(_events);
+    for (const InputEvent& event : _events) {
+        switch (event.type) {
+            case InputEvent::Type::FocusGained:
+                _world->NotifyFocus(true);
+                break;
+            case InputEvent::Type::FocusLost:
+                _world->NotifyFocus(false);
+                break;
+            case InputEvent::Type::Minimized:
+                _minimized = true;
+                _world->NotifyPause(true);
+                break;
+            case InputEvent::Type::Restored:
+                _minimized = false;
+                _world->NotifyPause(false);
+                break;
+            case InputEvent::Type::QuitRequested:
+                if (_world->RequestQuit())
+                    _quitting = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Engine::RunFrame() {
+    Clock& clock = *_platform.clock;
+    double start = clock.Seconds();
+    double realDelta = _options.deterministic ? FrameSeconds() : start - _lastFrameStart;
+    _lastFrameStart = start;
+
+    HandleEvents();
+    _scenes->BuildFinished();
+    World& world = *_world;
+    world.BeginFrame(realDelta);
+    world.RunStarts();
+    _scenes->CompleteBuilt();
+    _input->ProcessFrame(_events);
+    world.RunFixedSteps();
+    world.RunUpdates();
+    world.RunLateUpdates();
+    if (_sound)
+        _sound->Update(realDelta);
+    _renderAssets->Sprites().Poll();
+    if (_drawing && !_minimized && !_platform.window->IsMinimized())
+        Draw();
+    world.EndFrame();
+
+    clock.SleepUntil(start + FrameSeconds());
+}
+
+void Engine::Draw() {
+    DisplayMode size = _platform.window->PixelSize();
+    _glyphs->Flush();
+    _rendering->RenderFrame(*_world, size.width, size.height);
+}
+
+}  // namespace nk

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/app/Platform.h"
+#include "engine/app/SceneLoader.h"
+#include "engine/scene/World.h"
+#include "engine/storage/AssetFolder.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nk {
+
+class SoundSystem;
+class FolderAssetSource;
+class RenderAssets;
+class RenderSystem;
+class FontLibrary;
+class GlyphAtlas;
+class InputSystem;
+class UiContext;
+
+struct EngineOptions {
+    std::filesystem::path dataFolder;
+    uint64_t seed = 1;
+    /// Runs as fast as the CPU allows with a clock that moves by exactly one frame per
+    /// frame, and completes background work on a fixed frame: the null platform's mode.
+    bool deterministic = false;
+    double frameRate = 60;
+};
+
+/// The game loop. It owns the world and the engine's systems, feeds them the
+/// platform's events and time, and draws when a picture is wanted. Game code is
+/// given the engine's world; it never sees the platform.
+class Engine {
+public:
+    /// Throws LoadError when the data folder lacks what every game needs (its fonts).
+    Engine(Platform platform, EngineOptions options);
+    ~Engine();
+
+    World& GetWorld() { return *_world; }
+    SceneLoader& Scenes() { return *_scenes; }
+    const AssetFolder& DataFolder() const { return _assets; }
+    SoundSystem* Sound() { return _sound.get(); }
+    RenderAssets& Assets() { return *_renderAssets; }
+    RenderSystem& Rendering() { return *_rendering; }
+    InputSystem& Input() { return *_input; }
+    FontLibrary& Fonts() { return *_fonts; }
+    const Platform& GetPlatform() const { return _platform; }
+
+    /// Runs frames until Quit is called or the window is closed and nobody cancels.
+    void Run();
+    /// One frame: events, the world's passes, sound, drawing, and the frame cap.
+    void RunFrame();
+    void Quit() { _quitting = true; }
+    bool IsQuitting() const { return _quitting; }
+
+    /// Whether frames are drawn; the test driver draws only the frames it looks at.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    void SetFrameRate(double framesPerSecond);
+    double FrameRate() const { return _frameRate; }
+    /// Real seconds a frame lasts on the deterministic clock.
+    double FrameSeconds() const { return 1.0 / _frameRate; }
+
+private:
+    void LoadFonts();
+    void HandleEvents();
+    void Draw();
+
+    Platform _platform;
+    EngineOptions _options;
+    AssetFolder _assets;
+    std::unique_ptr<World> _world;
+    std::unique_ptr<SceneLoader> _scenes;
+    std::unique_ptr<SoundSystem> _sound;
+    std::unique_ptr<FolderAssetSource> _files;
+    std::unique_ptr<RenderAssets> _renderAssets;
+    std::unique_ptr<RenderSystem> _rendering;
+    std::unique_ptr<FontLibrary> _fonts;
+    std::unique_ptr<GlyphAtlas> _glyphs;
+    std::unique_ptr<UiContext> _ui;
+    std::unique_ptr<InputSystem> _input;
+    std::vector<InputEvent> _events;
+    double _frameRate;
+    double _lastFrameStart = 0;
+    bool _quitting = false;
+    bool _drawing = true;
+    bool _minimized = false;
+};
+
+}  // namespace nk
