@@ -262,6 +262,10 @@ std::vector<Collider2D*> InputSystem::CollidersAt(const World& world, Vec2 point
     return colliders;
 }
 
+Object* InputSystem::ReceiverAt(Vec2 screen) {
+    return Pick(screen).receiver.Get();
+}
+
 InputSystem::Target InputSystem::Pick(Vec2 position) {
     for (Canvas* canvas : Canvas::TopmostFirst(_world)) {
         std::optional<UiHit> hit = canvas->Raycast(position);

@@ -99,6 +99,9 @@ public:
     Vec2 ScreenToWorld(Vec2 screen) const;
     void SetScreenToWorld(std::function<Vec2(Vec2)> convert) { _screenToWorld = std::move(convert); }
     Vec2 PointerWorldPosition() const { return ScreenToWorld(_pointer); }
+    /// The object a press at this screen point would reach (widgets first, then
+    /// colliders, as dispatch ranks them), or null when nothing would take it.
+    Object* ReceiverAt(Vec2 screen);
     /// Enabled colliders on active objects containing the point, topmost first (see above).
     std::vector<Collider2D*> CollidersAt(Vec2 world) const;
     static std::vector<Collider2D*> CollidersAt(const World& world, Vec2 point);

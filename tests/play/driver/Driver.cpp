@@ -1,0 +1,298 @@
+#include "Driver.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/NullPlatform.h"
+#include "engine/base/Log.h"
+#include "engine/input/Collider2D.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyNames.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
+
+#include <cstdio>
+
+namespace nk::drive {
+namespace {
+
+constexpr double kDefaultTimeoutSeconds = 10;
+constexpr int kDragSteps = 6;
+
+double Number(const Command& command, size_t index) {
+    if (index >= command.arguments.size())
+        throw Failure(command.word + ": a number is missing");
+    auto value = ParseNumber<double>(command.arguments[index]);
+    if (!value)
+        throw Failure(command.word + ": '" + command.arguments[index] + "' is not a number");
+    return *value;
+}
+
+const std::string& Argument(const Command& command, size_t index) {
+    if (index >= command.arguments.size())
+        throw Failure(command.word + ": an argument is missing");
+    return command.arguments[index];
+}
+
+}  // namespace
+
+Driver::Driver(Engine& engine, DriverDevices devices) : _engine(engine), _devices(devices) {
+    _logSink = Log::AddSink([this](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Error)
+            return;
+        std::lock_guard lock(_logMutex);
+        _errors.emplace_back(line);
+    });
+}
+
+Driver::~Driver() {
+    Log::RemoveSink(_logSink);
+}
+
+int Driver::Run(const std::vector<Command>& commands, const std::string& scriptName) {
+    for (const Command& command : commands) {
+        try {
+            Execute(command);
+            CheckLog(command);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s:%d: %s\n", scriptName.c_str(), command.line, error.what());
+            return 1;
+        }
+    }
+    // Errors logged during the last frames count too.
+    std::lock_guard lock(_logMutex);
+    if (!_errors.empty()) {
+        std::fprintf(stderr, "%s: unexpected error at the end: %s\n", scriptName.c_str(),
+                     _errors.front().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+void Driver::CheckLog(const Command& command) {
+    std::lock_guard lock(_logMutex);
+    for (const std::string& error : _errors) {
+        auto expected =
+            std::find_if(_expectedErrors.begin(), _expectedErrors.end(),
+                         [&](const std::string& part) { return error.find(part) != std::string::npos; });
+        if (expected == _expectedErrors.end()) {
+            std::string message = "unexpected error: " + error;
+            _errors.clear();
+            throw Failure(message);
+        }
+        _expectedErrors.erase(expected);
+    }
+    _errors.clear();
+    (void)command;
+}
+
+void Driver::RunFrames(int count) {
+    for (int i = 0; i < count && !_engine.IsQuitting(); ++i)
+        _engine.RunFrame();
+}
+
+void Driver::WaitSeconds(double seconds) {
+    RunFrames(int(seconds * _engine.FrameRate() + 0.5));
+}
+
+void Driver::Execute(const Command& command) {
+    const std::string& word = command.word;
+    if (word == "wait") {
+        WaitSeconds(Number(command, 0));
+    } else if (word == "frames") {
+        RunFrames(int(Number(command, 0)));
+    } else if (word == "wait-until") {
+        WaitUntil(command, 0);
+    } else if (word == "expect") {
+        if (!Holds(command.arguments, 0))
+            throw Failure("expected " + Argument(command, 0) + " " + Argument(command, 1));
+    } else if (word == "expect-error") {
+        _expectedErrors.push_back(Argument(command, 0));
+    } else if (word == "click") {
+        Click(Named(Argument(command, 0)));
+    } else if (word == "drag") {
+        Drag(Named(Argument(command, 0)), Vec2(Number(command, 1), Number(command, 2)));
+    } else if (word == "press") {
+        PressKey(Argument(command, 0));
+    } else if (word == "type") {
+        InputEvent text{InputEvent::Type::Text};
+        text.text = Argument(command, 0);
+        _devices.window->Push(text);
+        RunFrames(1);
+    } else if (word == "resize") {
+        DisplayMode size{int(Number(command, 0)), int(Number(command, 1))};
+        if (_devices.pictureWindow)
+            _devices.pictureWindow->SetMode(size, false);
+        _devices.window->SetMode(size, false);
+        RunFrames(1);
+    } else if (word == "focus") {
+        bool gained = Argument(command, 0) == "gained";
+        _devices.window->Push({gained ? InputEvent::Type::FocusGained : InputEvent::Type::FocusLost});
+        RunFrames(1);
+    } else if (word == "minimize" || word == "restore") {
+        _devices.window->Push(
+            {word == "minimize" ? InputEvent::Type::Minimized : InputEvent::Type::Restored});
+        RunFrames(1);
+    } else if (word == "quit") {
+        _devices.window->Push({InputEvent::Type::QuitRequested});
+        RunFrames(1);
+    } else if (word == "screenshot") {
+        Screenshot(Argument(command, 0));
+    } else {
+        throw Failure("unknown command '" + word + "'");
+    }
+}
+
+// Conditions ----------------------------------------------------------------
+
+bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
+    if (condition.size() < at + 2)
+        throw Failure("a condition is a kind and a name: object, gone, scene, text, no-text");
+    const std::string& kind = condition[at];
+    const std::string& name = condition[at + 1];
+    World& world = _engine.GetWorld();
+    if (kind == "object")
+        return FindNamed(name) != nullptr;
+    if (kind == "gone")
+        return FindNamed(name) == nullptr;
+    if (kind == "scene")
+        return world.FindScene(name) != nullptr;
+    if (kind == "text")
+        return TextVisible(name);
+    if (kind == "no-text")
+        return !TextVisible(name);
+    throw Failure("unknown condition '" + kind + "'");
+}
+
+void Driver::WaitUntil(const Command& command, size_t conditionAt) {
+    double timeout = command.arguments.size() > conditionAt + 2 ? Number(command, conditionAt + 2)
+                                                                : kDefaultTimeoutSeconds;
+    int frames = int(timeout * _engine.FrameRate());
+    for (int i = 0; i <= frames; ++i) {
+        if (Holds(command.arguments, conditionAt))
+            return;
+        if (_engine.IsQuitting())
+            break;
+        RunFrames(1);
+    }
+    throw Failure("waited " + std::to_string(int(timeout)) + " s for " + Argument(command, conditionAt) +
+                  " " + Argument(command, conditionAt + 1));
+}
+
+Object* Driver::FindNamed(const std::string& name) const {
+    World& world = _engine.GetWorld();
+    return name.find('/') != std::string::npos ? world.FindByPath(name) : world.FindByName(name);
+}
+
+Object& Driver::Named(const std::string& name) const {
+    Object* object = FindNamed(name);
+    if (!object)
+        throw Failure("no active object '" + name + "'");
+    return *object;
+}
+
+bool Driver::TextVisible(const std::string& wanted) const {
+    DisplayMode screen = _devices.window->PixelSize();
+    Rect frame{0, 0, float(screen.width), float(screen.height)};
+    for (Text* text : _engine.GetWorld().FindAll<Text>()) {
+        if (!text->IsActiveAndEnabled() || text->GetText().find(wanted) == std::string::npos)
+            continue;
+        if (text->GetColor().a <= 0 || CanvasGroup::AlphaAt(text->GetObject()) <= 0)
+            continue;
+        auto* rect = text->GetComponent<RectTransform>();
+        if (rect && !rect->ScreenRect().Overlaps(frame))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// Actions -------------------------------------------------------------------
+
+Vec2 Driver::ScreenPoint(Object& object) const {
+    if (auto* rect = object.GetComponent<RectTransform>())
+        return rect->ScreenRect().Center();
+    Camera* camera = Camera::Main();
+    if (!camera)
+        throw Failure("'" + object.Name() + "' is in the world, and there is no camera");
+    if (auto* collider = object.GetComponent<Collider2D>())
+        return camera->WorldToScreen(collider->Bounds().Center());
+    if (auto* renderer = object.GetComponent<Renderer>())
+        return camera->WorldToScreen(renderer->WorldBounds().Center());
+    return camera->WorldToScreen(Vec2(object.WorldPosition()));
+}
+
+void Driver::Click(Object& target) {
+    Vec2 point = ScreenPoint(target);
+    InputSystem& input = _engine.Input();
+    Object* receiver = input.ReceiverAt(point);
+    bool reaches = receiver && (receiver == &target || target.IsDescendantOf(*receiver) ||
+                                receiver->IsDescendantOf(target));
+    if (!reaches) {
+        throw Failure("'" + target.Name() + "' can't be clicked at (" + std::to_string(int(point.x)) + ", " +
+                      std::to_string(int(point.y)) + "): " +
+                      (receiver ? "'" + receiver->Path() + "' is on top" : "nothing takes the press"));
+    }
+    InputEvent move{InputEvent::Type::PointerMove};
+    move.position = point;
+    InputEvent down{InputEvent::Type::PointerDown};
+    down.position = point;
+    InputEvent up{InputEvent::Type::PointerUp};
+    up.position = point;
+    _devices.window->Push(move);
+    _devices.window->Push(down);
+    RunFrames(1);
+    _devices.window->Push(up);
+    RunFrames(1);
+}
+
+void Driver::Drag(Object& target, Vec2 offset) {
+    Vec2 from = ScreenPoint(target);
+    InputEvent event{InputEvent::Type::PointerMove};
+    event.position = from;
+    _devices.window->Push(event);
+    event.type = InputEvent::Type::PointerDown;
+    _devices.window->Push(event);
+    RunFrames(1);
+    for (int step = 1; step <= kDragSteps; ++step) {
+        event.type = InputEvent::Type::PointerMove;
+        event.position = from + offset * (float(step) / kDragSteps);
+        _devices.window->Push(event);
+        RunFrames(1);
+    }
+    event.type = InputEvent::Type::PointerUp;
+    _devices.window->Push(event);
+    RunFrames(1);
+}
+
+void Driver::PressKey(const std::string& name) {
+    auto key = KeyFromName(name);
+    if (!key)
+        throw Failure("no key named '" + name + "'");
+    InputEvent event{InputEvent::Type::KeyDown};
+    event.key = *key;
+    _devices.window->Push(event);
+    RunFrames(1);
+    event.type = InputEvent::Type::KeyUp;
+    _devices.window->Push(event);
+    RunFrames(1);
+}
+
+void Driver::Screenshot(const std::filesystem::path& path) {
+    if (!_devices.canDraw)
+        throw Failure("screenshots need OpenGL, which could not be had");
+    _engine.SetDrawing(true);
+    RunFrames(1);
+    _engine.SetDrawing(false);
+    Image image = _devices.graphics->ReadPixels();
+    if (image.Empty())
+        throw Failure("the frame could not be read back");
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+    if (!_devices.images->SavePng(image, path.string()))
+        throw Failure("could not write " + path.string());
+}
+
+}  // namespace nk::drive

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Script.h"
+
+#include "engine/base/Math.h"
+
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace nk {
+class Engine;
+class GraphicsDevice;
+class ImageCodec;
+class NullWindow;
+class Object;
+class Window;
+}  // namespace nk
+
+namespace nk::drive {
+
+/// A failed expectation or a command that could not be carried out.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What the driver needs besides the engine: the null window it pushes events into,
+/// and the devices that take screenshots (the graphics device may be a null one, in
+/// which case screenshots fail).
+struct DriverDevices {
+    NullWindow* window = nullptr;
+    Window* pictureWindow = nullptr;  // the offscreen window behind the graphics device, resized along
+    GraphicsDevice* graphics = nullptr;
+    const ImageCodec* images = nullptr;
+    bool canDraw = false;
+};
+
+/// Plays a script against the running game, one command after the other, and
+/// fails on the first unmet expectation or on an error the script did not expect.
+/// Clicks go through the game's own hit-testing: clicking a button that something
+/// covers fails.
+class Driver {
+public:
+    Driver(Engine& engine, DriverDevices devices);
+    ~Driver();
+
+    /// Runs the commands; returns 0 when all passed, else prints the failing line and returns 1.
+    int Run(const std::vector<Command>& commands, const std::string& scriptName);
+
+private:
+    void Execute(const Command& command);
+    void RunFrames(int count);
+    void WaitSeconds(double seconds);
+    void WaitUntil(const Command& command, size_t conditionAt);
+    bool Holds(const std::vector<std::string>& condition, size_t at) const;
+
+    Object& Named(const std::string& name) const;
+    Object* FindNamed(const std::string& name) const;
+    Vec2 ScreenPoint(Object& object) const;
+    bool TextVisible(const std::string& text) const;
+
+    void Click(Object& target);
+    void Drag(Object& target, Vec2 offset);
+    void PressKey(const std::string& name);
+    void Screenshot(const std::filesystem::path& path);
+    void CheckLog(const Command& command);
+
+    Engine& _engine;
+    DriverDevices _devices;
+    int _logSink = 0;
+    mutable std::mutex _logMutex;
+    std::vector<std::string> _errors;
+    std::vector<std::string> _expectedErrors;
+};
+
+}  // namespace nk::drive

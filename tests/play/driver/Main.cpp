@@ -1,0 +1,106 @@
+// nelka-drive: plays a script against the real game on the null platform.
+
+#include "Driver.h"
+#include "Script.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/NullPlatform.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/render/NullGraphicsDevice.h"
+#include "engine/storage/UserFolders.h"
+#include "framework/GameStart.h"
+#include "platform/GlGraphicsDevice.h"
+#include "platform/SdlImageCodec.h"
+#include "platform/SdlWindow.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::filesystem::path DefaultDataFolder() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("data") : exe.parent_path() / "data";
+}
+
+/// A fresh folder for the run's saves, removed afterwards unless the script names one.
+std::filesystem::path MakeUserFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nelka-drive-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("can't make a temporary user folder");
+    return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Plays a script against the game on the null platform, at full speed."};
+    uint64_t seed = 1;
+    std::string userFolder;
+    std::filesystem::path dataFolder = DefaultDataFolder();
+    std::filesystem::path scriptPath;
+    app.add_option("--seed", seed, "Seed of the game's chance");
+    app.add_option("--user-dir", userFolder, "Folder for saves (default: a fresh temporary folder)");
+    app.add_option("--data-dir", dataFolder, "Folder of the game's data");
+    app.add_option("script", scriptPath, "The script to play")->required();
+    CLI11_PARSE(app, argc, argv);
+
+    std::ifstream file(scriptPath);
+    if (!file) {
+        std::fprintf(stderr, "nelka-drive: can't read %s\n", scriptPath.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+
+    bool temporaryUser = userFolder.empty();
+    std::filesystem::path user = temporaryUser ? MakeUserFolder() : std::filesystem::path(userFolder);
+    int result = 1;
+    try {
+        std::vector<nk::drive::Command> commands = nk::drive::ParseScript(text.str());
+        auto folders = nk::UserFolders::FromEnvironment(user);
+        if (!folders.EnsureData())
+            throw std::runtime_error("can't make the user folder " + user.string());
+
+        // Pictures are drawn by real GL in an offscreen window, but only for screenshots.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        nk::NullWindow window;
+        nk::ManualClock clock;
+        nk::NullAudioDevice audio;
+        nk::SdlImageCodec images;
+        std::unique_ptr<nk::SdlWindow> glWindow;
+        std::unique_ptr<nk::GraphicsDevice> graphics;
+        try {
+            glWindow = std::make_unique<nk::SdlWindow>();
+            graphics = std::make_unique<nk::GlGraphicsDevice>(*glWindow);
+        } catch (const std::exception& error) {
+            nk::Log::Warning("no OpenGL, so no screenshots: {}", error.what());
+            glWindow.reset();
+            graphics = std::make_unique<nk::NullGraphicsDevice>();
+        }
+
+        nk::Platform platform{&window, graphics.get(), &audio, &images, &clock};
+        nk::Engine engine(platform, {.dataFolder = dataFolder, .seed = seed, .deterministic = true});
+        engine.SetDrawing(false);
+        nk::RegisterGameClasses();
+        nk::StartGame(engine);
+        nk::drive::Driver driver(engine,
+                                 {&window, glWindow.get(), graphics.get(), &images, glWindow != nullptr});
+        result = driver.Run(commands, scriptPath.filename().string());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "nelka-drive: %s\n", error.what());
+        result = 1;
+    }
+    if (temporaryUser) {
+        std::error_code ignored;
+        std::filesystem::remove_all(user, ignored);
+    }
+    return result;
+}
