@@ -9,11 +9,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace nk::drive {
 namespace {
@@ -51,7 +54,9 @@ Driver::~Driver() {
     Log::RemoveSink(_logSink);
 }
 
-int Driver::Run(const std::vector<Command>& commands, const std::string& scriptName) {
+int Driver::Run(const std::vector<Command>& commands, const std::filesystem::path& script) {
+    _scriptFolder = script.parent_path();
+    std::string scriptName = script.filename().string();
     for (const Command& command : commands) {
         try {
             Execute(command);
@@ -138,6 +143,8 @@ void Driver::Execute(const Command& command) {
     } else if (word == "quit") {
         _devices.window->Push({InputEvent::Type::QuitRequested});
         RunFrames(1);
+    } else if (word == "open-scene") {
+        OpenSceneFile(_scriptFolder / Argument(command, 0));
     } else if (word == "screenshot") {
         Screenshot(Argument(command, 0));
     } else {
@@ -277,6 +284,23 @@ void Driver::PressKey(const std::string& name) {
     RunFrames(1);
     event.type = InputEvent::Type::KeyUp;
     _devices.window->Push(event);
+    RunFrames(1);
+}
+
+void Driver::OpenSceneFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    if (!file)
+        throw Failure("can't read " + path.string());
+    std::stringstream text;
+    text << file.rdbuf();
+    auto document = SceneDocument::Parse(path.filename().string(), text.str());
+    World& world = _engine.GetWorld();
+    for (Scene* scene : world.Scenes()) {
+        if (!scene->IsPersistent())
+            world.UnloadScene(*scene);
+    }
+    Scene& scene = world.CreateScene(path.stem().string());
+    SceneBuilder(world, _engine.Scenes()).BuildScene(*document, scene);
     RunFrames(1);
 }
 

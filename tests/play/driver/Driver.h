@@ -48,7 +48,8 @@ public:
     ~Driver();
 
     /// Runs the commands; returns 0 when all passed, else prints the failing line and returns 1.
-    int Run(const std::vector<Command>& commands, const std::string& scriptName);
+    /// Files that commands name are found beside the script.
+    int Run(const std::vector<Command>& commands, const std::filesystem::path& script);
 
 private:
     void Execute(const Command& command);
@@ -65,6 +66,8 @@ private:
     void Click(Object& target);
     void Drag(Object& target, Vec2 offset);
     void PressKey(const std::string& name);
+    /// Replaces the loaded scenes with one read from a file outside the data folder (a test fixture).
+    void OpenSceneFile(const std::filesystem::path& path);
     void Screenshot(const std::filesystem::path& path);
     void CheckLog(const Command& command);
 
@@ -74,6 +77,7 @@ private:
     mutable std::mutex _logMutex;
     std::vector<std::string> _errors;
     std::vector<std::string> _expectedErrors;
+    std::filesystem::path _scriptFolder;
 };
 
 }  // namespace nk::drive

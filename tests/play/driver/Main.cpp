@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         nk::StartGame(engine);
         nk::drive::Driver driver(engine,
                                  {&window, glWindow.get(), graphics.get(), &images, glWindow != nullptr});
-        result = driver.Run(commands, scriptPath.filename().string());
+        result = driver.Run(commands, scriptPath);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "nelka-drive: %s\n", error.what());
         result = 1;
