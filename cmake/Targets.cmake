@@ -27,4 +27,8 @@ endfunction()
 
 function(nelka_warnings target)
   target_compile_options(${target} PRIVATE ${NELKA_WARNINGS})
+  get_target_property(type ${target} TYPE)
+  if(NELKA_SANITIZE AND type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tools/sanitizer/NoUnload.cpp)
+  endif()
 endfunction()

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -44,8 +45,10 @@ int main(int argc, char** argv) {
     app.add_flag("--version", version, "Print the version and exit");
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return Fail(std::string(error.what()) + " (see --help)");
     }
     if (version) {
         std::printf("nelka %s\n", nk::kGameVersion);
@@ -55,12 +58,24 @@ int main(int argc, char** argv) {
         return Fail("no game data in " + dataFolder.string() + " (give the folder with --data-dir)");
     }
 
+    bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        return Fail("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+    }
+
     try {
         auto folders = nk::UserFolders::FromEnvironment(
             userFolder.empty() ? std::optional<std::filesystem::path>() : std::filesystem::path(userFolder));
         if (!folders.EnsureData())
             return Fail("can't create the user folder " + folders.Data().string());
         nk::DesktopPlatform desktop;
+        // SDL falls back to windows nobody can see when there is no display; only
+        // accept those when asked for by name (tests do).
+        std::string driver = desktop.Window().VideoDriver();
+        bool invisible = driver == "offscreen" || driver == "dummy";
+        if (invisible && !driverChosen) {
+            return Fail("no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?)");
+        }
         std::unique_ptr<nk::AudioDevice> audio = nk::OpenAudioDevice();
         nk::Platform platform = desktop.Devices();
         platform.audio = audio.get();
