@@ -144,7 +144,6 @@ void Engine::RunFrame() {
 
 void Engine::Draw() {
     DisplayMode size = _platform.window->PixelSize();
-    _glyphs->Flush();
     _rendering->RenderFrame(*_world, size.width, size.height);
 }
 

@@ -176,7 +176,8 @@ void WaitScheduler::TickEndOfFrame(const Time& time) {
     size_t routineCount = _routines.size();
     for (size_t i = 0; i < routineCount; ++i) {
         RoutineEntry& entry = *_routines[i];
-        if (entry.finished || entry.running || entry.wait.kind != WaitRequest::Kind::EndOfFrame) continue;
+        if (entry.finished || entry.running || entry.wait.kind != WaitRequest::Kind::EndOfFrame)
+            continue;
         if (!OwnerAlive(entry.owner, true)) {
             entry.finished = true;
             continue;

@@ -1,5 +1,6 @@
 #include "engine/widgets/Text.h"
 
+#include "engine/render/text/GlyphAtlas.h"
 #include "engine/widgets/UiContext.h"
 
 #include <cmath>
@@ -136,6 +137,9 @@ void Text::DrawGraphic(UiDrawContext& context) {
     }
     AppendText(context.builder.List(), *atlas, layout, placement, fill, outline,
                context.builder.CurrentClip());
+    // Glyphs met for the first time were only rasterised just now; the list is drawn
+    // right after it is built, so they go to the page textures before that.
+    atlas->Flush();
 }
 
 }  // namespace nk

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/Mask.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 
@@ -117,6 +118,11 @@ void Driver::Execute(const Command& command) {
         _expectedErrors.push_back(Argument(command, 0));
     } else if (word == "click") {
         Click(Named(Argument(command, 0)));
+    } else if (word == "hover") {
+        InputEvent move{InputEvent::Type::PointerMove};
+        move.position = ScreenPoint(Named(Argument(command, 0)));
+        _devices.window->Push(move);
+        RunFrames(1);
     } else if (word == "drag") {
         Drag(Named(Argument(command, 0)), Vec2(Number(command, 1), Number(command, 2)));
     } else if (word == "press") {
@@ -198,6 +204,24 @@ Object& Driver::Named(const std::string& name) const {
     if (!object)
         throw Failure("no active object '" + name + "'");
     return *object;
+}
+
+/// Whether some of the rectangle shows: inside the frame and inside every mask above it.
+bool Driver::VisibleThroughMasks(RectTransform& rect, Rect frame) {
+    Rect shown = rect.ScreenRect();
+    auto clip = [&](Rect by) {
+        Vec2 min = glm::max(shown.Min(), by.Min());
+        Vec2 max = glm::min(shown.Max(), by.Max());
+        shown = Rect::FromMinMax(min, glm::max(min, max));
+    };
+    clip(frame);
+    for (Object* at = rect.GetObject().Parent(); at; at = at->Parent()) {
+        auto* mask = at->GetComponent<Mask>();
+        auto* maskRect = at->GetComponent<RectTransform>();
+        if (mask && mask->IsEnabled() && maskRect)
+            clip(maskRect->ScreenRect());
+    }
+    return shown.width > 0 && shown.height > 0;
 }
 
 bool Driver::TextVisible(const std::string& wanted) const {

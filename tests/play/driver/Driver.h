@@ -16,6 +16,7 @@ class GraphicsDevice;
 class ImageCodec;
 class NullWindow;
 class Object;
+class RectTransform;
 class Window;
 }  // namespace nk
 
@@ -62,6 +63,7 @@ private:
     Object* FindNamed(const std::string& name) const;
     Vec2 ScreenPoint(Object& object) const;
     bool TextVisible(const std::string& text) const;
+    static bool VisibleThroughMasks(RectTransform& rect, Rect frame);
 
     void Click(Object& target);
     void Drag(Object& target, Vec2 offset);
