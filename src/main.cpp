@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         nk::Platform platform = desktop.Devices();
         platform.audio = audio.get();
 
-        nk::Engine engine(platform, {.dataFolder = dataFolder});
+        nk::Engine engine(platform, {.dataFolder = dataFolder, .userFolder = folders.Data()});
         nk::RegisterGameClasses();
         nk::StartGame(engine);
         engine.Run();

@@ -9,10 +9,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/text/Font.h"
 #include "engine/render/text/GlyphAtlas.h"
+#include "engine/storage/Preferences.h"
 #include "engine/widgets/UiContext.h"
 
 namespace nk {
 namespace {
+
+constexpr double kFlushRetrySeconds = 5;
 
 struct FontFile {
     const char* name;
@@ -31,11 +34,13 @@ Engine::Engine(Platform platform, EngineOptions options)
     : _platform(platform),
       _options(std::move(options)),
       _assets(_options.dataFolder),
+      _preferences(std::make_unique<Preferences>(_options.userFolder / Preferences::kFileName)),
       _world(std::make_unique<World>(_options.seed)),
       _frameRate(_options.frameRate) {
     _scenes = std::make_unique<SceneLoader>(*_world, _assets, _options.deterministic);
     _world->SetService<SceneLoader>(_scenes.get());
     _world->SetService<const AssetFolder>(&_assets);
+    _world->SetService<Preferences>(_preferences.get());
     _files = std::make_unique<FolderAssetSource>(_assets);
     _renderAssets = std::make_unique<RenderAssets>(*_files, *_platform.images, *_platform.graphics);
     RenderAssets::SetCurrent(_renderAssets.get());
@@ -63,8 +68,9 @@ Engine::Engine(Platform platform, EngineOptions options)
 }
 
 Engine::~Engine() {
-    // Destroy hooks still reach the systems, so the world goes first.
+    // Destroy hooks still reach the systems (and may save), so the world goes first.
     _world->Shutdown();
+    _preferences->Flush();
     RenderAssets::SetCurrent(nullptr);
 }
 
@@ -138,8 +144,17 @@ void Engine::RunFrame() {
     if (_drawing && !_minimized && !_platform.window->IsMinimized())
         Draw();
     world.EndFrame();
+    FlushSettings(start);
 
     clock.SleepUntil(start + FrameSeconds());
+}
+
+void Engine::FlushSettings(double now) {
+    // A store that can't be written is retried now and then, not every frame.
+    if (now < _nextFlush)
+        return;
+    if (!_preferences->Flush())
+        _nextFlush = now + kFlushRetrySeconds;
 }
 
 void Engine::Draw() {

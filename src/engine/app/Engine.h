@@ -13,6 +13,7 @@
 namespace nk {
 
 class SoundSystem;
+class Preferences;
 class FolderAssetSource;
 class RenderAssets;
 class RenderSystem;
@@ -23,6 +24,8 @@ class UiContext;
 
 struct EngineOptions {
     std::filesystem::path dataFolder;
+    /// The player's folder; the preferences file lives there.
+    std::filesystem::path userFolder;
     uint64_t seed = 1;
     /// Runs as fast as the CPU allows with a clock that moves by exactly one frame per
     /// frame, and completes background work on a fixed frame: the null platform's mode.
@@ -47,6 +50,8 @@ public:
     RenderSystem& Rendering() { return *_rendering; }
     InputSystem& Input() { return *_input; }
     FontLibrary& Fonts() { return *_fonts; }
+    /// The player's settings store: written at most once a frame, and at exit.
+    Preferences& Settings() { return *_preferences; }
     const Platform& GetPlatform() const { return _platform; }
 
     /// Runs frames until Quit is called or the window is closed and nobody cancels.
@@ -67,10 +72,12 @@ private:
     void LoadFonts();
     void HandleEvents();
     void Draw();
+    void FlushSettings(double now);
 
     Platform _platform;
     EngineOptions _options;
     AssetFolder _assets;
+    std::unique_ptr<Preferences> _preferences;
     std::unique_ptr<World> _world;
     std::unique_ptr<SceneLoader> _scenes;
     std::unique_ptr<SoundSystem> _sound;
@@ -84,6 +91,7 @@ private:
     std::vector<InputEvent> _events;
     double _frameRate;
     double _lastFrameStart = 0;
+    double _nextFlush = 0;
     bool _quitting = false;
     bool _drawing = true;
     bool _minimized = false;

@@ -62,7 +62,8 @@ public:
     T* GetComponent() const;
 
     /// Runs the routine's first step now, then one step per frame as its waits allow.
-    /// Returns 0 if it finished within the first step.
+    /// Returns 0 if it finished within the first step, or (with a warning) when the
+    /// object is inactive: host such waits on an active component.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     bool IsRunning(RoutineId id) const;
@@ -105,6 +106,7 @@ private:
         }
     }
     void ReportHookError(std::string_view hook, std::exception_ptr error) const;
+    bool CanWait(std::string_view what) const;
     void RunCreate();
     void RunEnable();
     void RunDisable();

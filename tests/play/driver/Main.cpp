@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
         }
 
         nk::Platform platform{&window, graphics.get(), &audio, &images, &clock};
-        nk::Engine engine(platform, {.dataFolder = dataFolder, .seed = seed, .deterministic = true});
+        nk::Engine engine(
+            platform,
+            {.dataFolder = dataFolder, .userFolder = folders.Data(), .seed = seed, .deterministic = true});
         engine.SetDrawing(false);
         nk::RegisterGameClasses();
         nk::StartGame(engine);
