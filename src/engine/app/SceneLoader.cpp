@@ -163,11 +163,11 @@ Object* SceneLoader::Instantiate(std::string_view path, Object* parent, Vec3 pos
         return nullptr;
     }
     try {
-        Object& object = SceneBuilder(_world, *this).BuildTemplate(*document, parent, nullptr);
-        object.SetName(object.Name() + "(Clone)");
-        object.SetLocalPosition(position);
-        object.SetLocalRotation(rotation);
-        return &object;
+        return &SceneBuilder(_world, *this).BuildTemplate(*document, parent, nullptr, [&](Object& object) {
+            object.SetName(object.Name() + "(Clone)");
+            object.SetLocalPosition(position);
+            object.SetLocalRotation(rotation);
+        });
     } catch (const std::exception& error) {
         Log::Error("object template '{}': {}", path, error.what());
         return nullptr;

@@ -365,7 +365,8 @@ void SceneBuilder::BuildScene(const SceneDocument& document, Scene& scene) {
     }
 }
 
-Object& SceneBuilder::BuildTemplate(const SceneDocument& document, Object* parent, Scene* scene) {
+Object& SceneBuilder::BuildTemplate(const SceneDocument& document, Object* parent, Scene* scene,
+                                    const std::function<void(Object&)>& prepare) {
     Build build(_world, _templates);
     std::vector<std::function<void()>> deferred;
     try {
@@ -373,6 +374,8 @@ Object& SceneBuilder::BuildTemplate(const SceneDocument& document, Object* paren
         Object& root = build.BuildTemplateRoot(document, scope, parent, scene);
         for (auto& resolve : deferred)
             resolve();
+        if (prepare)
+            prepare(root);
         build.Finish({&root});
         return root;
     } catch (...) {

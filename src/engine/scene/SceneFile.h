@@ -74,8 +74,10 @@ public:
     /// Builds the document's objects as roots of `scene`. Throws LoadError (with file and
     /// line) on unknown classes, fields, templates or references; nothing is left behind then.
     void BuildScene(const SceneDocument& document, Scene& scene);
-    /// Builds a template's object under `parent` (or as a root of `scene`).
-    Object& BuildTemplate(const SceneDocument& document, Object* parent, Scene* scene);
+    /// Builds a template's object under `parent` (or as a root of `scene`). `prepare`
+    /// may name or place the new object before any of its hooks run.
+    Object& BuildTemplate(const SceneDocument& document, Object* parent, Scene* scene,
+                          const std::function<void(Object&)>& prepare = {});
 
 private:
     World& _world;

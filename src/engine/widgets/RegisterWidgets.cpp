@@ -5,6 +5,7 @@
 #include "engine/widgets/Layout.h"
 #include "engine/widgets/Mask.h"
 #include "engine/widgets/ScrollArea.h"
+#include "engine/widgets/Scrollbar.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
 
@@ -41,6 +42,8 @@ void RegisterWidgets() {
     Registry::Add<Toggle, Selectable>("Toggle");
     Registry::Add<Slider, Selectable>("Slider");
     Registry::Add<InputField, Selectable>("InputField");
+    Registry::Add<InputCaret, Graphic>("InputCaret");
+    Registry::Add<Scrollbar, Selectable>("Scrollbar");
     Registry::Add<ScrollArea>("ScrollArea");
     Registry::Add<PointerTrigger>("PointerTrigger");
 }

@@ -1,7 +1,9 @@
 #include "engine/widgets/ScrollArea.h"
 
 #include "engine/scene/World.h"
+#include "engine/widgets/Scrollbar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nk {
@@ -48,7 +50,74 @@ void ScrollArea::Describe(Schema<ScrollArea>& schema) {
         .Field("inertia", &ScrollArea::_inertia)
         .Field("decelerationRate", &ScrollArea::_decelerationRate)
         .Field("scrollSensitivity", &ScrollArea::_scrollSensitivity)
+        .Field("horizontalScrollbar", &ScrollArea::_horizontalScrollbar)
+        .Field("verticalScrollbar", &ScrollArea::_verticalScrollbar)
         .Field("onBeginDrag", &ScrollArea::onBeginDrag);
+}
+
+void ScrollArea::OnCreate() {
+    for (int axis = 0; axis < 2; ++axis)
+        Hook(axis, Bar(axis).Get());
+}
+
+void ScrollArea::OnDestroy() {
+    for (BarHook& hook : _hooks)
+        Unhook(hook);
+}
+
+Scrollbar* ScrollArea::HorizontalScrollbar() const {
+    return _horizontalScrollbar.Get();
+}
+
+Scrollbar* ScrollArea::VerticalScrollbar() const {
+    return _verticalScrollbar.Get();
+}
+
+void ScrollArea::Unhook(BarHook& hook) {
+    if (Scrollbar* old = hook.subscribed.Get())
+        old->changed.Unsubscribe(hook.subscription);
+    hook.subscribed.Reset();
+}
+
+void ScrollArea::Hook(int axis, Scrollbar* bar) {
+    BarHook& hook = _hooks[axis];
+    Unhook(hook);
+    Bar(axis) = Ref<Scrollbar>(bar);
+    if (!bar)
+        return;
+    hook.subscribed = Bar(axis);
+    hook.subscription =
+        bar->changed.Subscribe(this, [this, axis](float value) { OnScrollbarMoved(axis, value); });
+    UpdateScrollbars();
+}
+
+void ScrollArea::UpdateScrollbars() {
+    RectTransform* viewport = Viewport();
+    if (!viewport)
+        return;
+    nk::Rect bounds = ContentBounds();
+    nk::Rect view = viewport->LocalRect();
+    Vec2 position = NormalizedPosition();
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = (axis == 0 ? _horizontalScrollbar : _verticalScrollbar).Get();
+        if (!bar)
+            continue;
+        float shown = axis == 0 ? view.width : view.height;
+        float whole = axis == 0 ? bounds.width : bounds.height;
+        bar->SetSize(whole > 0 ? std::clamp(shown / whole, 0.f, 1.f) : 1.f);
+        bar->SetValueWithoutNotify(std::clamp(position[axis], 0.f, 1.f));
+    }
+}
+
+void ScrollArea::OnScrollbarMoved(int axis, float value) {
+    if (!IsActiveAndEnabled())
+        return;
+    _velocity[axis] = 0;
+    Vec2 position = NormalizedPosition();
+    if (std::abs(position[axis] - value) < 1e-5f)
+        return;
+    position[axis] = value;
+    SetNormalizedPosition(position, axis == 0, axis == 1);
 }
 
 RectTransform* ScrollArea::Content() const {
@@ -132,6 +201,10 @@ Vec2 ScrollArea::NormalizedPosition() const {
 }
 
 void ScrollArea::SetNormalizedPosition(Vec2 position) {
+    SetNormalizedPosition(position, true, true);
+}
+
+void ScrollArea::SetNormalizedPosition(Vec2 position, bool horizontal, bool vertical) {
     RectTransform* content = Content();
     RectTransform* viewport = Viewport();
     if (!content || !viewport)
@@ -140,6 +213,8 @@ void ScrollArea::SetNormalizedPosition(Vec2 position) {
     nk::Rect view = viewport->LocalRect();
     Vec2 moved = content->AnchoredPosition();
     for (int a = 0; a < 2; ++a) {
+        if (!(a == 0 ? horizontal : vertical))
+            continue;
         float room = (a == 0 ? bounds.width - view.width : bounds.height - view.height);
         float wantedMin = view.Min()[a] - position[a] * room;
         moved[a] += wantedMin - bounds.Min()[a];
@@ -152,6 +227,7 @@ void ScrollArea::MoveContent(Vec2 position) {
     if (!content || content->AnchoredPosition() == position)
         return;
     content->SetAnchoredPosition(position);
+    UpdateScrollbars();
     scrolled.Raise(NormalizedPosition());
 }
 
@@ -215,6 +291,7 @@ void ScrollArea::OnScroll(const PointerEvent&, Vec2 wheel) {
 void ScrollArea::OnLateUpdate() {
     RectTransform* content = Content();
     float dt = float(GetWorld().GetTime().realDeltaTime);
+    UpdateScrollbars();
     if (!content || dt <= 0)
         return;
     Vec2 position = content->AnchoredPosition();

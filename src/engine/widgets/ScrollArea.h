@@ -6,6 +6,8 @@
 
 namespace nk {
 
+class Scrollbar;
+
 enum class MovementType : uint8_t { Unrestricted, Elastic, Clamped };
 template <>
 struct EnumNames<MovementType> {
@@ -24,6 +26,11 @@ struct EnumNames<MovementType> {
 /// (`elasticity` seconds); clamped keeps it inside; unrestricted lets it go. With
 /// inertia the content keeps moving after a drag, slowing by `decelerationRate` per
 /// second. Motion runs on real time, so it works while the game is paused.
+///
+/// Optional scroll bars follow the content: each frame, and whenever the content
+/// moves, the area sets a bar's size to the part of the content the viewport shows
+/// and its value to the normalised position; moving a bar (the player or code)
+/// scrolls the content along that axis.
 class ScrollArea final : public Component, public PointerHandler {
 public:
     static constexpr float kWheelStep = 40;  // canvas units per wheel notch
@@ -57,6 +64,11 @@ public:
 
     RectTransform* Content() const;
     RectTransform* Viewport() const;
+    Scrollbar* VerticalScrollbar() const;
+    Scrollbar* HorizontalScrollbar() const;
+    /// Null unhooks; the bar is brought in step at once.
+    void SetVerticalScrollbar(Scrollbar* bar) { Hook(1, bar); }
+    void SetHorizontalScrollbar(Scrollbar* bar) { Hook(0, bar); }
     /// How far the content must move (viewport units) to sit inside its limits after moving by `delta`.
     Vec2 OffsetToLimits(Vec2 delta) const;
 
@@ -70,17 +82,33 @@ public:
     static void Describe(Schema<ScrollArea>& schema);
 
 protected:
+    void OnCreate() override;
     void OnLateUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    /// The bar of an axis that this area listens to, and its subscription.
+    struct BarHook {
+        Ref<Scrollbar> subscribed;
+        SubscriptionId subscription = 0;
+    };
+
+    Ref<Scrollbar>& Bar(int axis) { return axis == 0 ? _horizontalScrollbar : _verticalScrollbar; }
+    void Hook(int axis, Scrollbar* bar);
+    void Unhook(BarHook& hook);
+    void UpdateScrollbars();
+    void OnScrollbarMoved(int axis, float value);
     /// The content's rectangle in the viewport's space, grown to the viewport's size when smaller.
     nk::Rect ContentBounds() const;
     std::optional<Vec2> ViewportPoint(Vec2 pixel) const;
+    void SetNormalizedPosition(Vec2 position, bool horizontal, bool vertical);
     void MoveContent(Vec2 position);
     Vec2 Mask(Vec2 v) const { return {_horizontal ? v.x : 0.f, _vertical ? v.y : 0.f}; }
 
     Ref<RectTransform> _content, _viewport;
+    Ref<Scrollbar> _horizontalScrollbar, _verticalScrollbar;
+    BarHook _hooks[2];  // horizontal, vertical
     bool _horizontal = true, _vertical = true;
     MovementType _movementType = MovementType::Elastic;
     float _elasticity = 0.1f;

@@ -6,6 +6,8 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/TextCaret.h"
+#include "engine/widgets/UiContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,9 +75,15 @@ void Selectable::ApplyState() {
 }
 
 void Selectable::Select() {
-    if (InputSystem* input = InputSystem::Find(GetWorld()))
-        input->Select(this);
+    InputSystem* input = InputSystem::Find(GetWorld());
+    if (!input || input->Selected() == this) {
+        ApplyState();
+        return;
+    }
+    input->Select(this);
     ApplyState();
+    if (input->Selected() == this)
+        OnSelected();
 }
 
 void Selectable::Deselect() {
@@ -362,6 +370,12 @@ void InputField::Describe(Schema<InputField>& schema) {
         .Handler("Focus", &InputField::Focus);
 }
 
+void InputField::OnCreate() {
+    std::u32string text = Decoded();
+    Apply(text, false, true);
+    _caret = int(Decoded().size());
+}
+
 Text* InputField::Label() const {
     if (Text* text = _textComponent.Get())
         return text;
@@ -394,12 +408,12 @@ void InputField::Apply(std::u32string_view text, bool notify, bool force) {
 
 void InputField::SetText(std::string text) {
     Apply(DecodeUtf8(text), true, true);
-    _caret = int(Decoded().size());
+    SetCaret(int(Decoded().size()));
 }
 
 void InputField::SetTextWithoutNotify(std::string text) {
     Apply(DecodeUtf8(text), false, true);
-    _caret = int(Decoded().size());
+    SetCaret(int(Decoded().size()));
 }
 
 void InputField::SetCharacterLimit(int limit) {
@@ -409,6 +423,18 @@ void InputField::SetCharacterLimit(int limit) {
 
 void InputField::SetCaret(int caret) {
     _caret = std::clamp(caret, 0, int(Decoded().size()));
+    RestartBlink();
+}
+
+void InputField::RestartBlink() {
+    _blinkStart = GetWorld().GetTime().realTime;
+}
+
+bool InputField::CaretShown() const {
+    if (!IsSelected() || !IsInteractable())
+        return false;
+    double since = GetWorld().GetTime().realTime - _blinkStart;
+    return std::fmod(std::max(since, 0.0), 2 * kBlinkSeconds) < kBlinkSeconds;
 }
 
 void InputField::OnTextInput(std::string_view utf8) {
@@ -425,6 +451,7 @@ void InputField::OnTextInput(std::string_view utf8) {
         if (typed.size() > room)
             typed.resize(room);
     }
+    RestartBlink();
     if (typed.empty())
         return;
     size_t at = size_t(std::clamp(_caret, 0, int(text.size())));
@@ -439,6 +466,7 @@ void InputField::OnEditKey(Key key) {
     std::u32string text = Decoded();
     int size = int(text.size());
     _caret = std::clamp(_caret, 0, size);
+    RestartBlink();
     switch (key) {
         case Key::Backspace:
             if (_caret > 0) {
@@ -477,9 +505,78 @@ void InputField::OnSubmit() {
     submitted.Raise(_text);
 }
 
+void InputField::OnSelected() {
+    EnsureCaret();
+    SetCaret(int(Decoded().size()));
+}
+
+void InputField::EnsureCaret() {
+    Text* label = Label();
+    if (!label)
+        return;
+    Object& object = label->GetObject();
+    InputCaret* caret = object.GetComponent<InputCaret>();
+    if (!caret)
+        caret = object.AddComponent<InputCaret>();
+    caret->SetField(this);
+}
+
+std::optional<int> InputField::CaretAt(Vec2 pixel) const {
+    Text* label = Label();
+    RectTransform* rect = label ? label->GetRect() : nullptr;
+    const FontLibrary* fonts = UiContext::Of(GetWorld()).fonts;
+    std::optional<Vec2> local = rect ? rect->PixelsToLocal(pixel) : std::nullopt;
+    if (!fonts || !local)
+        return std::nullopt;
+    nk::Rect box = rect->LocalRect();
+    if (local->x < box.x || local->x > box.x + box.width)
+        return std::nullopt;
+    std::vector<CaretPlace> places = CaretPlaces(*fonts, label->Layout(), Decoded());
+    int nearest = NearestCaretPlace(places, {local->x - box.x, box.y + box.height - local->y});
+    return nearest < 0 ? std::nullopt : std::optional(nearest);
+}
+
+void InputField::OnPointerDown(const PointerEvent& event) {
+    Selectable::OnPointerDown(event);
+    if (!IsInteractable())
+        return;
+    if (std::optional<int> caret = CaretAt(event.screenPosition))
+        SetCaret(*caret);
+}
+
 void InputField::OnPointerClick(const PointerEvent&) {
     if (IsInteractable())
         Focus();
+}
+
+// InputCaret --------------------------------------------------------------------
+
+void InputCaret::Describe(Schema<InputCaret>& schema) {
+    schema.Field("field", &InputCaret::_field);
+}
+
+void InputCaret::DrawGraphic(UiDrawContext& context) {
+    InputField* field = _field.Get();
+    Text* label = GetComponent<Text>();
+    RectTransform* rect = GetRect();
+    const FontLibrary* fonts = context.ui.fonts;
+    if (!field || !label || !rect || !fonts || !field->CaretShown())
+        return;
+    std::vector<CaretPlace> places = CaretPlaces(*fonts, label->Layout(), DecodeUtf8(label->GetText()));
+    if (places.empty())
+        return;
+    const CaretPlace& place = places[size_t(std::clamp(field->Caret(), 0, int(places.size()) - 1))];
+    Color color = label->GetColor() * label->Tint() * DrawColor(context);
+    if (color.a <= 0)
+        return;
+    nk::Rect local = rect->LocalRect();
+    float top = local.y + local.height;
+    nk::Rect bar{local.x + place.x - kWidth / 2, top - place.bottom, kWidth, place.bottom - place.top};
+    static const Sprite blank{};
+    MeshStyle style;
+    style.color = color;
+    context.builder.SetState(0, nullptr, context.builder.CurrentClip());
+    AddSimpleMesh(context.builder, blank, bar, context.localToPixels, style);
 }
 
 }  // namespace nk

@@ -53,6 +53,8 @@ public:
     virtual bool TakesTextInput() const { return false; }
     virtual void OnTextInput(std::string_view /*utf8*/) {}
     virtual void OnEditKey(Key /*key*/) {}
+    /// Told when it becomes the selected widget (by the pointer, Tab or code).
+    virtual void OnSelected() {}
     /// Told when the selection moves away from it.
     virtual void OnDeselected() {}
 
@@ -203,45 +205,84 @@ private:
 /// (Backspace, Delete, Left, Right, Home, End); Return submits. The caret counts
 /// code points. Setting the text rewrites the label even when it is unchanged, and
 /// raises `changed` when it differs; typing raises it too.
+///
+/// Gaining the selection (Tab, Focus(), a click) puts the caret at the end; a press
+/// inside the label puts it at the nearest character boundary. While selected the
+/// caret shows as a thin bar in the label's colour (an InputCaret on the label's
+/// object), blinking on real time and held steady for a moment after each edit or move.
 class InputField final : public Selectable {
 public:
+    static constexpr double kBlinkSeconds = 0.53;  // the caret is on this long, then off as long
+
     CallList onChanged, onSubmit;
     Event<const std::string&> changed;
     Event<const std::string&> submitted;
 
     const std::string& GetText() const { return _text; }
+    /// Also puts the caret at the end.
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
     /// 0 is no limit; counted in code points.
     int CharacterLimit() const { return _characterLimit; }
     void SetCharacterLimit(int limit);
     int Caret() const { return _caret; }
+    /// Clamped to the text; restarts the blink.
     void SetCaret(int caret);
     bool IsFocused() const { return IsSelected(); }
     void Focus() { Select(); }
     Text* Label() const;
+    /// Whether the caret bar is to be drawn now: selected, interactable, and in the on half of the blink.
+    bool CaretShown() const;
 
     bool TakesTextInput() const override { return true; }
     void OnTextInput(std::string_view utf8) override;
     void OnEditKey(Key key) override;
     void OnSubmit() override;
+    void OnSelected() override;
+    void OnPointerDown(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent& event) override;
 
     static void Describe(Schema<InputField>& schema);
 
 protected:
-    void OnCreate() override { Apply(std::u32string_view(Decoded()), false, true); }
+    void OnCreate() override;
 
 private:
     std::u32string Decoded() const;
     /// Takes new contents: trims to the limit, rewrites the label, raises when changed.
     void Apply(std::u32string_view text, bool notify, bool force);
+    void RestartBlink();
+    /// Gives the label an InputCaret that draws for this field, unless it has one.
+    void EnsureCaret();
+    /// The boundary nearest to a pointer inside the label; nothing outside it or without a layout.
+    std::optional<int> CaretAt(Vec2 pixel) const;
 
     std::string _text;
     int _characterLimit = 0;
     int _caret = 0;
+    double _blinkStart = 0;  // real time of the last edit or move
     Ref<Text> _textComponent;
     Ref<Graphic> _placeholder;
+};
+
+/// The caret bar of an InputField, drawn over the label it sits beside. The field
+/// adds it to its label's object when first selected; it draws nothing while the
+/// field hides the caret.
+class InputCaret final : public Graphic {
+public:
+    static constexpr float kWidth = 2;  // canvas units
+
+    InputCaret() { _raycastTarget = false; }
+
+    InputField* Field() const { return _field.Get(); }
+    void SetField(InputField* field) { _field = Ref<InputField>(field); }
+
+    void DrawGraphic(UiDrawContext& context) override;
+
+    static void Describe(Schema<InputCaret>& schema);
+
+private:
+    Ref<InputField> _field;
 };
 
 }  // namespace nk

@@ -1,6 +1,7 @@
 #include "WidgetFixture.h"
 
 #include "engine/widgets/ScrollArea.h"
+#include "engine/widgets/Scrollbar.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
 
@@ -205,6 +206,73 @@ TEST_F(ScrollAreaTest, ElasticPullsBackAndInertiaCoasts) {
             EXPECT_LT(scroll->Velocity().y, 200);
         }
     }
+}
+
+/// Next to the scroll area, a vertical bar whose track spans canvas (300..320, 0..100),
+/// pixels y 400..500, with a handle that fills the track's width.
+class ScrollbarTest : public ScrollAreaTest {
+protected:
+    ScrollbarTest() {
+        RectTransform& track = Widget("Track", nullptr, Vec2(0), Vec2(0), Vec2(310, 50), Vec2(20, 100));
+        track.GetObject().AddComponent<UiImage>();
+        handle = &Widget("Handle", &track.GetObject(), Vec2(0), Vec2(1), Vec2(0), Vec2(0));
+        handle->GetObject().AddComponent<UiImage>();
+        bar = track.GetObject().AddComponent<Scrollbar>();
+        bar->SetHandleRect(handle);
+        bar->changed.Subscribe(nullptr, [this](float v) { values.push_back(v); });
+    }
+    /// Presses at pixel y `from` on the bar, drags to `to` and lets go.
+    void DragBar(float from, float to) {
+        Frame({Pointer(InputEvent::Type::PointerDown, {310, from})});
+        Frame({Pointer(InputEvent::Type::PointerMove, {310, to})});
+        Frame({Pointer(InputEvent::Type::PointerUp, {310, to})});
+    }
+    void ExpectHandleSpans(float bottom, float top) {
+        EXPECT_NEAR(handle->AnchorMin().y, bottom, 1e-5f);
+        EXPECT_NEAR(handle->AnchorMax().y, top, 1e-5f);
+    }
+    RectTransform* handle = nullptr;
+    Scrollbar* bar = nullptr;
+    std::vector<float> values;
+};
+
+TEST_F(ScrollbarTest, PlacesItsHandleAndFollowsThePointer) {
+    bar->SetSize(0.25f);
+    bar->SetValue(0.5f);
+    bar->SetValue(0.5f);  // no change, no event
+    ExpectHandleSpans(0.375f, 0.625f);
+    bar->SetValue(2);
+    ExpectHandleSpans(0.75f, 1);
+    bar->SetValueWithoutNotify(0.5f);
+    Layout();
+
+    DragBar(455, 425);  // taken a twentieth of the track below the handle's middle, moved up by 0.3
+    EXPECT_NEAR(bar->Value(), 0.9f, 1e-4f);
+    ClickAt({310, 450});  // on the track below the handle: its middle comes to the pointer
+    EXPECT_NEAR(bar->Value(), (0.5f - 0.125f) / 0.75f, 1e-4f);
+    ExpectHandleSpans(0.375f, 0.625f);
+    EXPECT_EQ(values.size(), 4u);
+    EXPECT_FLOAT_EQ(values[1], 1);
+}
+
+TEST_F(ScrollbarTest, ShowsTheScrollAreaAndScrollsIt) {
+    scroll->SetMovement(MovementType::Clamped);
+    scroll->SetInertia(false);
+    scroll->SetVerticalScrollbar(bar);
+    Frame();
+    EXPECT_NEAR(bar->Size(), 0.25f, 1e-5f);  // 100 of 400 show
+    EXPECT_NEAR(bar->Value(), 1, 1e-5f);     // the top
+    EXPECT_TRUE(values.empty());             // following the area is no change of the player's
+
+    bar->SetValue(0);
+    EXPECT_NEAR(content->AnchoredPosition().y, 300, 1e-3f);
+    bar->SetValue(1);
+    Drag(150);
+    EXPECT_NEAR(bar->Value(), 0.5f, 1e-4f);
+    ExpectHandleSpans(0.375f, 0.625f);
+    Layout();
+    DragBar(450, 425);  // the handle's middle to three quarters up
+    EXPECT_NEAR(content->AnchoredPosition().y, 300 * (1 - (0.75f - 0.125f) / 0.75f), 1e-2f);
 }
 
 }  // namespace
