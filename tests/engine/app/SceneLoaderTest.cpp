@@ -23,7 +23,8 @@ protected:
     static void SetUpTestSuite() { Registry::Add<StartFlag>("StartFlag"); }
 
     SceneLoaderTest() {
-        testing::WriteFile(folder / "scenes/Menu.xml", R"(<scene><object name="Menu"><StartFlag/></object></scene>)");
+        testing::WriteFile(folder / "scenes/Menu.xml",
+                           R"(<scene><object name="Menu"><StartFlag/></object></scene>)");
         testing::WriteFile(folder / "scenes/Hud.xml", R"(<scene><object name="Hud"/></scene>)");
         testing::WriteFile(folder / "scenes/Broken.xml", "<scene>\n<object>\n<Nothing/></object></scene>");
         testing::WriteFile(folder / "templates/Actors/Cat.xml",
