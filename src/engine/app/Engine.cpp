@@ -37,6 +37,8 @@ Engine::Engine(Platform platform, EngineOptions options)
       _preferences(std::make_unique<Preferences>(_options.userFolder / Preferences::kFileName)),
       _world(std::make_unique<World>(_options.seed)),
       _frameRate(_options.frameRate) {
+    World::SetCurrent(_world.get());
+    _world->SetService<Engine>(this);
     _scenes = std::make_unique<SceneLoader>(*_world, _assets, _options.deterministic);
     _world->SetService<SceneLoader>(_scenes.get());
     _world->SetService<const AssetFolder>(&_assets);

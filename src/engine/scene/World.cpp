@@ -7,7 +7,17 @@ namespace {
 
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+World* currentWorld = nullptr;
+
 }  // namespace
+
+World* World::Current() {
+    return currentWorld;
+}
+
+void World::SetCurrent(World* world) {
+    currentWorld = world;
+}
 
 World::World(uint64_t seed) : _random(seed) {
     _scenes.push_back(std::unique_ptr<Scene>(new Scene(*this, "Persistent", true)));

@@ -43,6 +43,12 @@ public:
     World(const World&) = delete;
     ~World();
 
+    /// The world the game runs in: one per process, set by the engine at start-up
+    /// (tests set their own). Game code that has no component at hand to ask, such as a
+    /// manager's static accessor, reaches the world through it. Null when there is none.
+    static World* Current();
+    static void SetCurrent(World* world);
+
     // Scenes.
     Scene& PersistentScene() { return *_scenes.front(); }
     /// A new, empty scene that becomes the active one if `activate`.
