@@ -2,11 +2,21 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/RegisterEngine.h"
+#include "framework/core/RegisterFrameworkCore.h"
+#include "framework/language/RegisterLanguage.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/startup/RegisterStartup.h"
+#include "profile/RegisterProfile.h"
 
 namespace nk {
 
 void RegisterGameClasses() {
     RegisterEngineClasses();
+    RegisterFrameworkCore();
+    RegisterSound();
+    RegisterLanguage();
+    RegisterProfile();
+    RegisterStartup();
 }
 
 void StartGame(Engine& engine) {

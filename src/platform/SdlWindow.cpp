@@ -187,6 +187,24 @@ bool SdlWindow::OpenUrl(const std::string& url) {
     return true;
 }
 
+std::vector<std::string> SdlWindow::PreferredLanguages() const {
+    std::vector<std::string> languages;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (locales == nullptr) {
+        return languages;
+    }
+    for (const SDL_Locale* locale = locales; locale->language != nullptr; ++locale) {
+        std::string tag = locale->language;
+        if (locale->country != nullptr && locale->country[0] != '\0') {
+            tag += '-';
+            tag += locale->country;
+        }
+        languages.push_back(std::move(tag));
+    }
+    SDL_free(locales);
+    return languages;
+}
+
 void SdlWindow::SwapBuffers() {
     SDL_GL_SwapWindow(_window);
 }

@@ -43,6 +43,8 @@ public:
     void SetScreenSaverAllowed(bool allowed) override;
     void SetTitle(const std::string& title) override;
     bool OpenUrl(const std::string& url) override;
+    /// Read from the system at each call; SDL's "de_DE" style becomes "de-DE".
+    std::vector<std::string> PreferredLanguages() const override;
 
     /// Shows the back buffer.
     void SwapBuffers();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <thread>
 
 namespace nk {
@@ -29,6 +30,11 @@ void SystemClock::SleepUntil(double seconds) {
             std::this_thread::yield();
         }
     }
+}
+
+int64_t SystemClock::UnixSeconds() const {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace nk

@@ -17,6 +17,8 @@ public:
     double Seconds() const override;
     /// Returns at or just after `seconds`; at once when that has passed.
     void SleepUntil(double seconds) override;
+    /// The system's calendar clock, in UTC.
+    int64_t UnixSeconds() const override;
 
 private:
     uint64_t _start;

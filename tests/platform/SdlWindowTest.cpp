@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace nk {
 namespace {
@@ -63,6 +66,34 @@ TEST_F(SdlWindowTest, QueuedSystemEventsComeOutTranslated) {
     EXPECT_EQ(events[0].type, InputEvent::Type::PointerDown);
     EXPECT_EQ(events[0].position, Vec2(12, 34));
     EXPECT_EQ(events[1].type, InputEvent::Type::QuitRequested);
+}
+
+// The system's locale settings, given for one test and put back afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (_old) {
+            setenv(_name, _old->c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST_F(SdlWindowTest, PreferredLanguagesFollowTheLocaleSettingsInOrder) {
+    ScopedEnvironment lang("LANG", "de_DE.UTF-8");
+    ScopedEnvironment language("LANGUAGE", "ja_JP:fr");
+    EXPECT_EQ(_window->PreferredLanguages(), (std::vector<std::string>{"de-DE", "ja-JP", "fr"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace nk {
 namespace {
 
@@ -16,6 +18,14 @@ TEST(SystemClockTest, SleepUntilNeverWakesEarly) {
     }
     clock.SleepUntil(start - 1);
     EXPECT_GE(clock.Seconds(), start);
+}
+
+TEST(SystemClockTest, CalendarSecondsAreTheSystemsUtcTime) {
+    SystemClock clock;
+    const int64_t before = int64_t(std::time(nullptr));
+    const int64_t seconds = clock.UnixSeconds();
+    EXPECT_GE(seconds, before);
+    EXPECT_LE(seconds, int64_t(std::time(nullptr)));
 }
 
 }  // namespace

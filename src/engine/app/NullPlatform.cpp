@@ -1,6 +1,7 @@
 #include "engine/app/NullPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nk {
 
@@ -44,6 +45,10 @@ void ManualClock::SleepUntil(double seconds) {
 
 void ManualClock::Advance(double seconds) {
     _seconds += std::max(seconds, 0.0);
+}
+
+int64_t ManualClock::UnixSeconds() const {
+    return _unixStart + int64_t(std::floor(_seconds - _start));
 }
 
 }  // namespace nk

@@ -2,6 +2,7 @@
 
 #include "engine/app/Platform.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     void SetTitle(const std::string& title) override { _title = title; }
     /// Records the link and reports success.
     bool OpenUrl(const std::string& url) override;
+    /// None until a test sets them.
+    std::vector<std::string> PreferredLanguages() const override { return _languages; }
+    void SetPreferredLanguages(std::vector<std::string> languages) { _languages = std::move(languages); }
 
     bool ScreenSaverAllowed() const { return _screenSaverAllowed; }
     const std::string& Title() const { return _title; }
@@ -41,6 +45,7 @@ private:
     std::vector<DisplayMode> _modes;
     std::deque<InputEvent> _pending;
     std::vector<std::string> _openedUrls;
+    std::vector<std::string> _languages;
     std::string _title;
     bool _minimized = false;
     bool _fullscreen = false;
@@ -50,9 +55,15 @@ private:
 /// A clock that moves only when told to, so that runs repeat exactly at any speed.
 class ManualClock : public Clock {
 public:
-    explicit ManualClock(double start = 0) : _seconds(start) {}
+    /// 2026-01-01 00:00 UTC.
+    static constexpr int64_t kDefaultUnixStart = 1767225600;
+
+    explicit ManualClock(double start = 0) : _seconds(start), _start(start) {}
 
     double Seconds() const override { return _seconds; }
+    /// The calendar start plus the whole seconds the clock has moved since it was made.
+    int64_t UnixSeconds() const override;
+    void SetUnixStart(int64_t seconds) { _unixStart = seconds; }
     /// Jumps to `seconds` when that lies ahead; never goes back.
     void SleepUntil(double seconds) override;
     /// Moves on by `seconds` (negative amounts are ignored).
@@ -60,6 +71,8 @@ public:
 
 private:
     double _seconds;
+    double _start;
+    int64_t _unixStart = kDefaultUnixStart;
 };
 
 }  // namespace nk

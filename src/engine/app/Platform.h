@@ -2,6 +2,7 @@
 
 #include "engine/input/InputEvent.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     /// Hands a link to the system's browser; returns false (and logs) when nothing could open it.
     virtual bool OpenUrl(const std::string& url) = 0;
+    /// The player's languages as the system ranks them, most preferred first, each a
+    /// language code with an optional region ("de-DE", "ja", "zh-TW"). Empty when the
+    /// system names none.
+    virtual std::vector<std::string> PreferredLanguages() const = 0;
 };
 
 /// Time as the platform measures it. The null platform's clock moves only when
@@ -43,6 +48,9 @@ public:
     virtual double Seconds() const = 0;
     /// Waits until Seconds() reaches `seconds` (returns at once on the null clock, after moving it there).
     virtual void SleepUntil(double seconds) = 0;
+    /// Whole seconds since 1970-01-01 00:00 UTC: the calendar's time, for time stamps
+    /// only. The null clock counts them from a fixed start, so runs repeat.
+    virtual int64_t UnixSeconds() const = 0;
 };
 
 /// The devices the engine runs on. main.cpp builds one from the platform layer and

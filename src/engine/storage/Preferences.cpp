@@ -95,7 +95,20 @@ struct StringWriter : pugi::xml_writer {
 }  // namespace
 
 Preferences::Preferences(fs::path file) : _file(std::move(file)) {
+    RemoveStaleTemporaries();
     Load();
+}
+
+void Preferences::RemoveStaleTemporaries() const {
+    // A process killed while flushing leaves its temporary file behind; the store
+    // itself is whole (the rename never happened), so the leftover is only litter.
+    std::error_code error;
+    std::string prefix = _file.filename().string() + ".tmp-";
+    for (const auto& entry : fs::directory_iterator(_file.parent_path(), error)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(error))
+            fs::remove(entry.path(), error);
+    }
 }
 
 void Preferences::Load() {

@@ -48,6 +48,7 @@ public:
     const std::filesystem::path& File() const { return _file; }
 
 private:
+    void RemoveStaleTemporaries() const;
     using Value = std::variant<std::string, int, float>;
 
     void Load();

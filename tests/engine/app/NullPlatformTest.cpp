@@ -57,5 +57,15 @@ TEST(ManualClockTest, MovesOnlyForwardAndOnlyWhenTold) {
     EXPECT_EQ(clock.Seconds(), 2.75);
 }
 
+TEST(ManualClockTest, CalendarSecondsStartFixedAndCountWholeSecondsMoved) {
+    ManualClock clock(2);
+    EXPECT_EQ(clock.UnixSeconds(), ManualClock::kDefaultUnixStart);
+    clock.Advance(1.5);
+    EXPECT_EQ(clock.UnixSeconds(), ManualClock::kDefaultUnixStart + 1);
+    clock.SetUnixStart(100);
+    clock.SleepUntil(12.25);
+    EXPECT_EQ(clock.UnixSeconds(), 110);
+}
+
 }  // namespace
 }  // namespace nk

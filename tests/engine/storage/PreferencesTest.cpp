@@ -236,5 +236,21 @@ TEST(Preferences, MissingFileIsAnEmptyStore) {
     EXPECT_TRUE(FolderNames(temp.Path()).empty());
 }
 
+TEST(Preferences, LeftoversOfAKilledFlushAreCleared) {
+    TempFolder temp;
+    fs::path file = temp / Preferences::kFileName;
+    {
+        Preferences prefs(file);
+        prefs.SetText("kept", "yes");
+        ASSERT_TRUE(prefs.Flush());
+    }
+    WriteFile(temp / "preferences.xml.tmp-a1b2c3", "<half");
+    WriteFile(temp / "other.xml.tmp-a1b2c3", "not ours");
+    Preferences prefs(file);
+    EXPECT_EQ(prefs.GetText("kept"), "yes");
+    EXPECT_EQ(FolderNames(temp.Path()),
+              (std::vector<std::string>{"other.xml.tmp-a1b2c3", "preferences.xml"}));
+}
+
 }  // namespace
 }  // namespace nk

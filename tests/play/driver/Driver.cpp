@@ -14,6 +14,7 @@
 #include "engine/widgets/Mask.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "framework/sound/SoundManager.h"
 
 #include <cstdio>
 #include <fstream>
@@ -32,6 +33,18 @@ double Number(const Command& command, size_t index) {
     if (!value)
         throw Failure(command.word + ": '" + command.arguments[index] + "' is not a number");
     return *value;
+}
+
+/// Whether the game's current music track is `track` and its audible variant plays.
+bool MusicPlaying(const std::string& track) {
+    SoundManager* sound = SoundManager::InstanceIfAny();
+    if (!sound || sound->CurrentMusic() != track)
+        return false;
+    const auto& sources = sound->MusicSources();
+    return std::any_of(sources.begin(), sources.end(), [](const Ref<AudioSource>& source) {
+        auto* selection = source.Get() ? source->GetComponent<SoundManager::MusicSource>() : nullptr;
+        return selection && selection->isPlaying && source->IsPlaying();
+    });
 }
 
 const std::string& Argument(const Command& command, size_t index) {
@@ -162,7 +175,8 @@ void Driver::Execute(const Command& command) {
 
 bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     if (condition.size() < at + 2)
-        throw Failure("a condition is a kind and a name: object, gone, scene, text, no-text");
+        throw Failure(
+            "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music");
     const std::string& kind = condition[at];
     const std::string& name = condition[at + 1];
     World& world = _engine.GetWorld();
@@ -176,6 +190,10 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
         return TextVisible(name);
     if (kind == "no-text")
         return !TextVisible(name);
+    if (kind == "music")
+        return MusicPlaying(name);
+    if (kind == "no-music")
+        return !MusicPlaying(name);
     throw Failure("unknown condition '" + kind + "'");
 }
 
