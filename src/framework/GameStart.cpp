@@ -7,6 +7,7 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/RegisterStartup.h"
 #include "profile/RegisterProfile.h"
+#include "ui/menus/RegisterMenus.h"
 
 namespace nk {
 
@@ -17,6 +18,7 @@ void RegisterGameClasses() {
     RegisterLanguage();
     RegisterProfile();
     RegisterStartup();
+    RegisterMenus();
 }
 
 void StartGame(Engine& engine) {

@@ -8,6 +8,7 @@
 #include "framework/sheets/BalanceSheet.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/utils/Utils.h"
+#include "profile/AchievementManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
 
@@ -41,6 +42,12 @@ void TMInitManager::OnCreate() {
     Guarded("TMInitManager: language manager", [] {
         if (LangManager* language = LangManager::Instance())
             language->Init();
+    });
+    Guarded("TMInitManager: achievement manager", [] {
+        if (AchievementManager* achievements = AchievementManager::Instance()) {
+            achievements->Init();
+            achievements->Initialize();
+        }
     });
     Guarded("TMInitManager: balance workbook", [this] { Init(); });
     Utils::DelayedCall(this, kMenuMusicDelay, [] {
