@@ -83,6 +83,16 @@ private:
     int _line;
 };
 
+/// The cells that Sound and Music rows share: where the file is and how it plays.
+AudioData ReadPlayback(const RowReader& row) {
+    AudioData data;
+    data.path = row.Text("#filepath");
+    data.volume = row.Float("#volume");
+    data.pan = row.Float("#pan");
+    data.delay = row.Float("#delay");
+    return data;
+}
+
 void RequireTable(const Sheet& sheet, std::string_view name) {
     if (!sheet)
         throw std::runtime_error(fmt::format("the workbook has no table {}", name));
@@ -133,11 +143,7 @@ void SoundManager::ReadSoundTable() {
             continue;
         }
         try {
-            AudioData data;
-            data.path = row.Text("#filepath");
-            data.volume = row.Float("#volume");
-            data.pan = row.Float("#pan");
-            data.delay = row.Float("#delay");
+            AudioData data = ReadPlayback(row);
             data.pitch = row.Float("#pitch");
             data.pitcheffect = row.Text("#pitcheffect");
             data.pitchmin = row.Float("#pitchmin", 1.0f);
@@ -158,11 +164,7 @@ void SoundManager::ReadMusicTable() {
         const RowReader row(musicSheet, i, file);
         std::vector<AudioData>& variants = _music[row.Text("#id")];
         try {
-            AudioData data;
-            data.path = row.Text("#filepath");
-            data.volume = row.Float("#volume");
-            data.pan = row.Float("#pan");
-            data.delay = row.Float("#delay");
+            AudioData data = ReadPlayback(row);
             data.duration = row.Float("#duration");
             variants.push_back(std::move(data));
         } catch (const LoadError& error) {
