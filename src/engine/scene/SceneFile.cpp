@@ -147,8 +147,7 @@ public:
                             "templates nest too deep (does '" + path + "' contain itself?)");
         }
         _documents.push_back(document);
-        _scopes.push_back(std::make_unique<FileScope>(*document, _deferred));
-        FileScope& inner = *_scopes.back();
+        FileScope& inner = ScopeOf(*document);
         Object& root = BuildTemplateRoot(*document, inner, parent, scene);
         ApplyObjectAttributes(root, node, outer, inner);
         for (pugi::xml_node child : node.children()) {
@@ -170,6 +169,13 @@ public:
         if (object)
             return BuildObject(object, scope, parent, scene);
         return BuildInstance(document.Root().child("instance"), scope, parent, scene);
+    }
+
+    /// A scope for the ids of one file, or of one instance of a template; its
+    /// references wait with all others of the build until Finish.
+    FileScope& ScopeOf(const SceneDocument& document) {
+        _scopes.push_back(std::make_unique<FileScope>(document, _deferred));
+        return *_scopes.back();
     }
 
     /// Resolves references and runs creation hooks; on failure removes everything built.
@@ -338,9 +344,8 @@ void SceneBuilder::BuildScene(const SceneDocument& document, Scene& scene) {
     if (document.IsTemplate())
         throw LoadError(document.File(), 1, "a template is not a scene");
     Build build(_world, _templates);
-    std::vector<std::function<void()>> deferred;
     try {
-        FileScope scope(document, deferred);
+        FileScope& scope = build.ScopeOf(document);
         std::vector<Object*> roots;
         for (pugi::xml_node child : document.Root().children()) {
             std::string_view name = child.name();
@@ -356,8 +361,6 @@ void SceneBuilder::BuildScene(const SceneDocument& document, Scene& scene) {
                     "a scene holds <object> and <instance> elements, not <" + std::string(name) + ">");
             }
         }
-        for (auto& resolve : deferred)
-            resolve();
         build.Finish(roots);
     } catch (...) {
         build.Abandon();
@@ -368,12 +371,8 @@ void SceneBuilder::BuildScene(const SceneDocument& document, Scene& scene) {
 Object& SceneBuilder::BuildTemplate(const SceneDocument& document, Object* parent, Scene* scene,
                                     const std::function<void(Object&)>& prepare) {
     Build build(_world, _templates);
-    std::vector<std::function<void()>> deferred;
     try {
-        FileScope scope(document, deferred);
-        Object& root = build.BuildTemplateRoot(document, scope, parent, scene);
-        for (auto& resolve : deferred)
-            resolve();
+        Object& root = build.BuildTemplateRoot(document, build.ScopeOf(document), parent, scene);
         if (prepare)
             prepare(root);
         build.Finish({&root});

@@ -129,6 +129,17 @@ TEST_F(SceneFileTest, TemplatesWithOverridesAndTheirOwnIds) {
     EXPECT_FLOAT_EQ(play->LocalPosition().x, 3);
 }
 
+TEST_F(SceneFileTest, AnOverriddenReferenceWinsOverTheTemplatesOwn) {
+    templates.files["ui/Button"] = R"(<template>
+  <object name="Button"><Gadget target="#label"/><object name="Label" id="label"/></object>
+</template>)";
+    Load(R"(<scene>
+  <object name="Menu" id="menu"/>
+  <instance template="ui/Button" name="Play"><Gadget target="#menu"/></instance>
+</scene>)");
+    EXPECT_EQ(world.FindByName("Play")->GetComponent<Gadget>()->target->Name(), "Menu");
+}
+
 TEST_F(SceneFileTest, ErrorsNameFileAndLineAndLeaveNothingBehind) {
     struct Case {
         const char* text;
