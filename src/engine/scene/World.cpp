@@ -59,14 +59,7 @@ void World::UnloadScene(Scene& scene) {
         return;
     ++_tearingDown;
     scene._unloading = true;
-    while (!scene._roots.empty()) {
-        Object& root = *scene._roots.front();
-        if (root._dying) {
-            Bury(Detach(root));
-            continue;
-        }
-        DestroySubtree(root);
-    }
+    DestroyRoots(scene);
     scene.KillHandle();
     for (auto it = _scenes.begin(); it != _scenes.end(); ++it) {
         if (it->get() == &scene) {
@@ -198,6 +191,18 @@ void World::DestroyComponentNow(Component& component) {
             list.erase(it);
             break;
         }
+    }
+}
+
+void World::DestroyRoots(Scene& scene) {
+    while (!scene._roots.empty()) {
+        Object& root = *scene._roots.front();
+        if (root._dying) {
+            // Already being destroyed further up the stack; only its memory is left to keep.
+            Bury(Detach(root));
+            continue;
+        }
+        DestroySubtree(root);
     }
 }
 
@@ -464,14 +469,7 @@ void World::Shutdown() {
     while (_scenes.size() > 1)
         UnloadScene(*_scenes.back());
     Scene& persistent = *_scenes.front();
-    while (!persistent._roots.empty()) {
-        Object& root = *persistent._roots.front();
-        if (root._dying) {
-            Bury(Detach(root));
-            continue;
-        }
-        DestroySubtree(root);
-    }
+    DestroyRoots(persistent);
     _components.clear();
     _startQueue.clear();
     _waits.Collect();

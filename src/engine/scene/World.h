@@ -156,6 +156,8 @@ private:
     friend class Component;
 
     void DestroySubtree(Object& object);
+    /// Destroys every root of the scene at once, running their hooks.
+    void DestroyRoots(Scene& scene);
     void DestroyComponentNow(Component& component);
     void Bury(std::unique_ptr<Entity> entity) { _graveyard.push_back(std::move(entity)); }
     std::unique_ptr<Object> Detach(Object& object);
