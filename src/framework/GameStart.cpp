@@ -1,12 +1,21 @@
 #include "framework/GameStart.h"
 
+#include "actors/actions/RegisterActions.h"
+#include "actors/characters/RegisterCharacters.h"
+#include "actors/rig/RegisterRig.h"
+#include "actors/service/RegisterService.h"
+#include "actors/stations/RegisterStations.h"
 #include "engine/app/Engine.h"
 #include "engine/app/RegisterEngine.h"
 #include "framework/core/RegisterFrameworkCore.h"
 #include "framework/language/RegisterLanguage.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/RegisterStartup.h"
+#include "level/RegisterLevel.h"
+#include "level/products/RegisterProducts.h"
 #include "profile/RegisterProfile.h"
+#include "ui/effects/RegisterUiEffects.h"
+#include "ui/hud/RegisterHud.h"
 #include "ui/menus/RegisterMenus.h"
 
 namespace nk {
@@ -19,6 +28,15 @@ void RegisterGameClasses() {
     RegisterProfile();
     RegisterStartup();
     RegisterMenus();
+    RegisterActions();
+    RegisterCharacters();
+    RegisterRig();
+    RegisterStations();
+    RegisterService();
+    RegisterLevel();
+    RegisterProducts();
+    RegisterHud();
+    RegisterUiEffects();
 }
 
 void StartGame(Engine& engine) {

@@ -65,6 +65,8 @@ public:
     void SetDrawing(bool drawing) { _drawing = drawing; }
     void SetFrameRate(double framesPerSecond);
     double FrameRate() const { return _frameRate; }
+    /// Whether frames repeat exactly (the null platform's mode, see EngineOptions).
+    bool IsDeterministic() const { return _options.deterministic; }
     /// Real seconds a frame lasts on the deterministic clock.
     double FrameSeconds() const { return 1.0 / _frameRate; }
 

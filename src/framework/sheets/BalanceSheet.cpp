@@ -6,6 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
 
+#include <cctype>
+
 namespace nk {
 
 LevelInfoData::LevelInfoData(const Sheet::Row& row)
@@ -27,6 +29,64 @@ LevelInfoData::LevelInfoData(const Sheet::Row& row)
       currency(row["#currency"]),
       introMusic(row["#introMusic"]),
       outroMusic(row["#outroMusic"]) {}
+
+namespace {
+
+constexpr std::string_view kDefaultPlayable = "Nelka";
+constexpr std::string_view kDefaultCurrency = "tokens";
+constexpr std::string_view kDefaultStoryMusic = "Story";
+
+std::string OrDefault(const std::string& text, std::string_view fallback) {
+    return text.empty() ? std::string(fallback) : text;
+}
+
+}  // namespace
+
+const std::string& LevelInfoData::ScoreText(int difficulty, int range) const {
+    static const std::string kNone;
+    const std::string* cells[3][3] = {
+        {&score0e, &score1e, &score2e}, {&score0, &score1, &score2}, {&score0h, &score1h, &score2h}};
+    if (difficulty < 0 || difficulty > 2 || range < 0 || range > 2)
+        return kNone;
+    return *cells[difficulty][range];
+}
+
+float LevelInfoData::ScoreRange(int difficulty, int range) const {
+    return Utils::ToFloat(ScoreText(difficulty, range));
+}
+
+int LevelInfoData::WholeScoreRange(int difficulty, int range) const {
+    return Utils::ToInt(ScoreText(difficulty, range));
+}
+
+int LevelInfoData::ScenesToPlayCount() const {
+    return Utils::ToInt(scenesToPlay);
+}
+
+std::string LevelInfoData::PlayableCharacterOrDefault() const {
+    return OrDefault(playableCharacter, kDefaultPlayable);
+}
+
+std::string LevelInfoData::CurrencyOrDefault() const {
+    return OrDefault(currency, kDefaultCurrency);
+}
+
+std::string LevelInfoData::IntroMusicOrDefault() const {
+    return OrDefault(introMusic, kDefaultStoryMusic);
+}
+
+std::string LevelInfoData::OutroMusicOrDefault() const {
+    return OrDefault(outroMusic, kDefaultStoryMusic);
+}
+
+LevelInfoData::UnlockRule LevelInfoData::Unlock() const {
+    if (unlockedBy.empty())
+        return UnlockRule::Open;
+    std::string lower = unlockedBy;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "locked" ? UnlockRule::Locked : UnlockRule::ByLevel;
+}
 
 // BalanceSheet -------------------------------------------------------------
 

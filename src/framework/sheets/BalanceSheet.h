@@ -29,6 +29,28 @@ struct LevelInfoData {
 
     LevelInfoData() = default;
     explicit LevelInfoData(const Sheet::Row& row);
+
+    /// How "#unlockedby" opens a level on the maps: empty opens it, "locked" (any letter
+    /// case) keeps it locked, any other text names the level that must be completed.
+    enum class UnlockRule { Open, Locked, ByLevel };
+
+    /// The threshold cell of star `range` (0, 1, 2) at `difficulty` (0 easy, 1 normal,
+    /// 2 expert); empty for any other range or difficulty.
+    const std::string& ScoreText(int difficulty, int range) const;
+    /// The threshold as the level controller reads it: a float, 0 when it is no number.
+    float ScoreRange(int difficulty, int range) const;
+    /// The threshold as the level-information window reads it: a whole number, else 0.
+    int WholeScoreRange(int difficulty, int range) const;
+    /// Movie scenes the level asks for; 0 (no such goal) when the cell is no whole number.
+    int ScenesToPlayCount() const;
+    /// "Nelka" when the cell is empty.
+    std::string PlayableCharacterOrDefault() const;
+    /// "tokens" when the cell is empty.
+    std::string CurrencyOrDefault() const;
+    /// "Story" when the cell is empty.
+    std::string IntroMusicOrDefault() const;
+    std::string OutroMusicOrDefault() const;
+    UnlockRule Unlock() const;
 };
 
 /// The balance workbook: the tables every level shares (actions, characters,

@@ -4,6 +4,7 @@
 #include "framework/scenes/BaseSceneManager.h"
 #include "framework/scenes/TMSceneManager.h"
 #include "framework/startup/AndroidScenePreloader.h"
+#include "framework/startup/NelkaInitManager.h"
 #include "framework/startup/TMInitManager.h"
 #include "framework/startup/VersionNo.h"
 
@@ -13,6 +14,7 @@ void RegisterStartup() {
     Registry::Add<BaseSceneManager>("BaseSceneManager");
     Registry::Add<TMSceneManager, BaseSceneManager>("TMSceneManager");
     Registry::Add<TMInitManager>("TMInitManager");
+    Registry::Add<NelkaInitManager>("NelkaInitManager");
     Registry::Add<AndroidScenePreloader>("AndroidScenePreloader");
     Registry::Add<VersionNo>("VersionNo");
     Registry::Add<CommandLog>("CommandLog");

@@ -11,6 +11,8 @@
 #include "profile/AchievementManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
+#include "ui/effects/AnimationManager.h"
+#include "ui/menus/BaseUIManager.h"
 
 #include <memory>
 
@@ -22,6 +24,7 @@ constexpr const char* kLevelObjects[] = {"BugManager", "TMLevel", "ActionManager
 constexpr const char* kLevelController = "TMLevel";
 constexpr const char* kBonusScene = "CEUI";
 constexpr const char* kGameUiScene = "GameUI";
+constexpr const char* kDefaultLevelRow = "defaultLevel";
 
 }  // namespace
 
@@ -50,10 +53,26 @@ void TMInitManager::OnCreate() {
         }
     });
     Guarded("TMInitManager: balance workbook", [this] { Init(); });
-    Utils::DelayedCall(this, kMenuMusicDelay, [] {
+    Utils::DelayedCall(this, kMenuMusicDelay, [self = Ref<TMInitManager>(this)] {
         if (SoundManager* sound = SoundManager::InstanceIfAny())
             sound->PlayMusic(kMenuMusic);
+        if (TMInitManager* init = self.Get())
+            init->StartDefaultLevelWithoutMenus();
     });
+}
+
+void TMInitManager::StartDefaultLevelWithoutMenus() {
+    // A level chosen meanwhile (or already playing) keeps its id.
+    if (BaseUIManager::InstanceIfAny() || !currentScene.empty())
+        return;
+    BalanceSheet* balance = BalanceSheet::InstanceIfAny();
+    std::string level = balance ? balance->configSheet.Get(kDefaultLevelRow)["#value"] : std::string();
+    if (level.empty())
+        return;
+    currentLevel = level;
+    choosenTimeline = TimelineType::Intro;
+    ActivatePlayMode();
+    InitLevel();
 }
 
 void TMInitManager::Init() {
@@ -103,6 +122,8 @@ void TMInitManager::RemoveCurrentLevel() {
         if (Object* object = world.FindByName(name))
             world.DestroyNow(*object);
     }
+    if (AnimationManager* animations = AnimationManager::InstanceIfAny())
+        animations->UnloadAnimations();
     currentScene.clear();
 }
 

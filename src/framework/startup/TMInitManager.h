@@ -57,6 +57,11 @@ public:
     /// object or a current scene.
     virtual void RemoveCurrentLevel();
 
+    /// While the game has no menu manager, plays the Config table's "defaultLevel" from its
+    /// Intro, as a chosen level would start. Nothing when the row is missing or empty,
+    /// or when a level is loaded already.
+    void StartDefaultLevelWithoutMenus();
+
     static void ActivateShopMode() { isShopModeActivated = true; }
     static void ActivatePlayMode() { isShopModeActivated = false; }
 

@@ -15,6 +15,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "framework/sound/SoundManager.h"
+#include "level/core/TMLevel.h"
 
 #include <cstdio>
 #include <fstream>
@@ -176,7 +177,8 @@ void Driver::Execute(const Command& command) {
 bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     if (condition.size() < at + 2)
         throw Failure(
-            "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music");
+            "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music, "
+            "score-above");
     const std::string& kind = condition[at];
     const std::string& name = condition[at + 1];
     World& world = _engine.GetWorld();
@@ -194,6 +196,13 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
         return MusicPlaying(name);
     if (kind == "no-music")
         return !MusicPlaying(name);
+    if (kind == "score-above") {
+        auto least = ParseNumber<double>(name);
+        if (!least)
+            throw Failure("score-above: '" + name + "' is not a number");
+        TMLevel* level = TMLevel::InstanceIfAny();
+        return level && level->Score() > *least;
+    }
     throw Failure("unknown condition '" + kind + "'");
 }
 
@@ -273,17 +282,13 @@ Vec2 Driver::ScreenPoint(Object& object) const {
     return camera->WorldToScreen(Vec2(object.WorldPosition()));
 }
 
-void Driver::Click(Object& target) {
-    Vec2 point = ScreenPoint(target);
-    InputSystem& input = _engine.Input();
-    Object* receiver = input.ReceiverAt(point);
-    bool reaches = receiver && (receiver == &target || target.IsDescendantOf(*receiver) ||
-                                receiver->IsDescendantOf(target));
-    if (!reaches) {
-        throw Failure("'" + target.Name() + "' can't be clicked at (" + std::to_string(int(point.x)) + ", " +
-                      std::to_string(int(point.y)) + "): " +
-                      (receiver ? "'" + receiver->Path() + "' is on top" : "nothing takes the press"));
-    }
+bool Driver::Reaches(Vec2 point, Object& target) const {
+    Object* receiver = _engine.Input().ReceiverAt(point);
+    return receiver &&
+           (receiver == &target || target.IsDescendantOf(*receiver) || receiver->IsDescendantOf(target));
+}
+
+void Driver::PressAt(Vec2 point) {
     InputEvent move{InputEvent::Type::PointerMove};
     move.position = point;
     InputEvent down{InputEvent::Type::PointerDown};
@@ -295,6 +300,47 @@ void Driver::Click(Object& target) {
     RunFrames(1);
     _devices.window->Push(up);
     RunFrames(1);
+}
+
+void Driver::Click(Object& target) {
+    Vec2 point = ScreenPoint(target);
+    if (!Reaches(point, target)) {
+        Object* receiver = _engine.Input().ReceiverAt(point);
+        throw Failure("'" + target.Name() + "' can't be clicked at (" + std::to_string(int(point.x)) + ", " +
+                      std::to_string(int(point.y)) + "): " +
+                      (receiver ? "'" + receiver->Path() + "' is on top" : "nothing takes the press"));
+    }
+    PressAt(point);
+}
+
+bool Driver::PressIfReachable(Object& target) {
+    Vec2 middle = ScreenPoint(target);
+    if (Reaches(middle, target)) {
+        PressAt(middle);
+        return true;
+    }
+    // Something stands in front of the middle: try across the target's own bounds.
+    auto* collider = target.GetComponent<Collider2D>();
+    Camera* camera = Camera::Main();
+    if (!collider || !camera)
+        return false;
+    Rect bounds = collider->Bounds();
+    constexpr float kSpots[] = {0.2f, 0.5f, 0.8f};
+    for (float fy : kSpots) {
+        for (float fx : kSpots) {
+            Vec2 point = camera->WorldToScreen(bounds.Min() + Vec2(bounds.width * fx, bounds.height * fy));
+            if (Reaches(point, target)) {
+                PressAt(point);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int Driver::ErrorCount() const {
+    std::lock_guard lock(_logMutex);
+    return int(_errors.size());
 }
 
 void Driver::Drag(Object& target, Vec2 offset) {

@@ -52,9 +52,18 @@ public:
     /// Files that commands name are found beside the script.
     int Run(const std::vector<Command>& commands, const std::filesystem::path& script);
 
+    void RunFrames(int count);
+    /// Presses and releases the pointer on the target at the first point of it that the
+    /// press would reach (its middle first, then points across its bounds); false, with
+    /// nothing pressed, when something else covers all of them.
+    bool PressIfReachable(Object& target);
+    /// Draws one frame and saves it as PNG; throws Failure without OpenGL.
+    void Screenshot(const std::filesystem::path& path);
+    /// Error lines logged since the driver started and not yet checked by a script.
+    int ErrorCount() const;
+
 private:
     void Execute(const Command& command);
-    void RunFrames(int count);
     void WaitSeconds(double seconds);
     void WaitUntil(const Command& command, size_t conditionAt);
     bool Holds(const std::vector<std::string>& condition, size_t at) const;
@@ -66,11 +75,13 @@ private:
     static bool VisibleThroughMasks(RectTransform& rect, Rect frame);
 
     void Click(Object& target);
+    /// Whether a press at the screen point reaches the target (or something inside it).
+    bool Reaches(Vec2 point, Object& target) const;
+    void PressAt(Vec2 point);
     void Drag(Object& target, Vec2 offset);
     void PressKey(const std::string& name);
     /// Replaces the loaded scenes with one read from a file outside the data folder (a test fixture).
     void OpenSceneFile(const std::filesystem::path& path);
-    void Screenshot(const std::filesystem::path& path);
     void CheckLog(const Command& command);
 
     Engine& _engine;

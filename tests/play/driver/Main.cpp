@@ -1,5 +1,6 @@
-// nelka-drive: plays a script against the real game on the null platform.
+// nelka-drive: plays a script, or a level by itself, against the real game on the null platform.
 
+#include "AutoPlayer.h"
 #include "Driver.h"
 #include "Script.h"
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -46,23 +48,41 @@ int main(int argc, char** argv) {
     std::string userFolder;
     std::filesystem::path dataFolder = DefaultDataFolder();
     std::filesystem::path scriptPath;
+    nk::drive::AutoPlayOptions autoplay;
     app.add_option("--seed", seed, "Seed of the game's chance");
     app.add_option("--user-dir", userFolder, "Folder for saves (default: a fresh temporary folder)");
     app.add_option("--data-dir", dataFolder, "Folder of the game's data");
-    app.add_option("script", scriptPath, "The script to play")->required();
+    auto* level =
+        app.add_option("--autoplay", autoplay.level, "Play this level (\"1_1\") as a good player would");
+    app.add_option("--difficulty", autoplay.difficulty, "Difficulty of the autoplay profile: 0, 1 or 2")
+        ->check(CLI::Range(0, 2))
+        ->needs(level);
+    app.add_flag("--idle", autoplay.idle, "Autoplay without serving anyone")->needs(level);
+    app.add_option("--shots", autoplay.shots, "Autoplay saves a screenshot every 10 game seconds here")
+        ->needs(level);
+    app.add_flag("--trace", autoplay.trace, "Autoplay writes every press to stderr")->needs(level);
+    app.add_option("script", scriptPath, "The script to play")->excludes(level);
     CLI11_PARSE(app, argc, argv);
-
-    std::ifstream file(scriptPath);
-    if (!file) {
-        std::fprintf(stderr, "nelka-drive: can't read %s\n", scriptPath.c_str());
+    bool autoplaying = !autoplay.level.empty();
+    if (!autoplaying && scriptPath.empty()) {
+        std::fprintf(stderr, "nelka-drive: name a script or --autoplay LEVEL\n");
         return 2;
     }
+
     std::stringstream text;
-    text << file.rdbuf();
+    if (!autoplaying) {
+        std::ifstream file(scriptPath);
+        if (!file) {
+            std::fprintf(stderr, "nelka-drive: can't read %s\n", scriptPath.c_str());
+            return 2;
+        }
+        text << file.rdbuf();
+    }
 
     bool temporaryUser = userFolder.empty();
     std::filesystem::path user = temporaryUser ? MakeUserFolder() : std::filesystem::path(userFolder);
     int result = 1;
+    std::optional<nk::drive::AutoPlayResult> played;
     try {
         std::vector<nk::drive::Command> commands = nk::drive::ParseScript(text.str());
         auto folders = nk::UserFolders::FromEnvironment(user);
@@ -95,7 +115,12 @@ int main(int argc, char** argv) {
         nk::StartGame(engine);
         nk::drive::Driver driver(engine,
                                  {&window, glWindow.get(), graphics.get(), &images, glWindow != nullptr});
-        result = driver.Run(commands, scriptPath);
+        if (autoplaying) {
+            played = nk::drive::AutoPlayer(engine, driver, autoplay).Run();
+            result = 0;
+        } else {
+            result = driver.Run(commands, scriptPath);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "nelka-drive: %s\n", error.what());
         result = 1;
@@ -103,6 +128,11 @@ int main(int argc, char** argv) {
     if (temporaryUser) {
         std::error_code ignored;
         std::filesystem::remove_all(user, ignored);
+    }
+    // The report is the last line of the run, after everything the shutdown logs.
+    if (played) {
+        std::printf("%s\n", played->Json().c_str());
+        std::fflush(stdout);
     }
     return result;
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "actors/actions/Action.h"
+#include "actors/service/ActionSimple.h"
+
+#include "engine/scene/Handle.h"
+
+#include <vector>
+
+namespace nk {
+
+class ImageBubble;
+
+/// The work of the heroine (or a helper) at a station left dirty, such as a table or a
+/// changing room. Its completion frees the station, tells the station's state it was
+/// served, moves the station's line up, drops the further cleaning requests for the same
+/// station and counts towards the worker's streak. A station upgrade shortens the work.
+class ActionCleanTable : public Action {
+public:
+    static constexpr std::string_view kChangingRoomTag = "ChangingRoom";
+    static constexpr std::string_view kHelperTag = "Helper";
+    static constexpr std::string_view kHelperHomeTag = "HelperHome";
+
+    static void Describe(Schema<ActionCleanTable>& schema);
+
+    void OnComplete() override;
+    void Fire() override;
+    /// 1 minus the station's upgrade bonus.
+    float CalculateBonusDuration() override;
+};
+
+/// A customer's stay in a changing room: it keeps the room busy, and at its end the
+/// customer's name gains the first part of a product drawn from the group it ordered
+/// first, which gives it another look. A customer that ordered nothing keeps its name.
+class ActionChangeClothes : public ActionSimple {
+public:
+    static void Describe(Schema<ActionChangeClothes>& schema);
+
+    void OnComplete() override;
+    void Fire() override;
+    /// 1 minus the station's upgrade bonus.
+    float CalculateBonusDuration() override;
+};
+
+/// Puts the character, before it starts, at the object that "#item" names, and each
+/// follower of its group at that object's child of the same number (at the object
+/// itself when there is no such child).
+class ActionSpawn : public ActionSimple {
+public:
+    static void Describe(Schema<ActionSpawn>& schema);
+
+    void Init(const ActionData& data) override;
+};
+
+/// An interruption: while it runs every other order bubble is hidden and its own
+/// station shows two exclamation marks; every customer waiting on patience is set to
+/// two hearts when it starts and again when it ends. The hidden bubbles come back when
+/// it completes, or when it is removed before that.
+class ActionDropSatisfactionGlobal : public Action {
+public:
+    static void Describe(Schema<ActionDropSatisfactionGlobal>& schema);
+
+    /// The bubbles it hid and has not shown again yet.
+    std::vector<Ref<ImageBubble>> activeBubbles;
+
+    void OnComplete() override;
+    void Fire() override;
+
+protected:
+    /// Shows the hidden bubbles again, then the base hook.
+    void OnDestroy() override;
+
+private:
+    void RestoreBubbles();
+};
+
+}  // namespace nk

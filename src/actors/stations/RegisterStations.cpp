@@ -1,0 +1,34 @@
+#include "actors/stations/RegisterStations.h"
+
+#include "actors/actions/Action.h"
+#include "actors/stations/PickActions.h"
+#include "actors/stations/Stocker.h"
+#include "actors/stations/TargetObject.h"
+#include "actors/stations/UpgradeBonus.h"
+#include "actors/stations/Usable.h"
+#include "actors/stations/UsableState.h"
+
+#include "engine/scene/Registry.h"
+
+namespace nk {
+
+void RegisterStations() {
+    Registry::Add<Usable>("Usable");
+    Registry::Add<UsableAlternateAnimator>("UsableAlternateAnimator");
+    Registry::Add<UsableState>("UsableState");
+    Registry::Add<StateSimple, UsableState>("StateSimple");
+    Registry::Add<UsableStateBlocker, UsableState>("UsableStateBlocker");
+    Registry::Add<StateTimed, UsableState>("StateTimed");
+    Registry::Add<StateWorking, UsableState>("StateWorking");
+    Registry::Add<StateNonPlayer>("StateNonPlayer");
+    Registry::Add<Stocker>("Stocker");
+    Registry::Add<StockerMeter>("StockerMeter");
+    Registry::Add<TargetObject>("TargetObject");
+    Registry::Add<UpgradeBonus>("UpgradeBonus");
+    Registry::Add<ActionPickItem, Action>("ActionPickItem");
+    Registry::Add<ActionPickOrCompound, Action>("ActionPickOrCompound");
+    Registry::Add<ActionPickStocker, Action>("ActionPickStocker");
+    Registry::Add<ActionPlaceItem, Action>("ActionPlaceItem");
+}
+
+}  // namespace nk

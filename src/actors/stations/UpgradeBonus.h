@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace nk {
+
+template <typename T>
+class Schema;
+
+/// What a bought upgrade of a station gives: its bonus while the upgrade is enabled.
+/// Stations read it to shorten the heroine's work there.
+class UpgradeBonus : public Component {
+public:
+    static void Describe(Schema<UpgradeBonus>& schema);
+
+    float _bonus = 0;
+    bool _isUpgraded = false;
+
+    /// `_bonus` while upgraded, else 0.
+    virtual float GetBonus() const { return _isUpgraded ? _bonus : 0.f; }
+};
+
+}  // namespace nk

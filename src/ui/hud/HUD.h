@@ -1,0 +1,234 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/motion/Tween.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Registry.h"
+#include "engine/widgets/RectTransform.h"
+#include "level/products/InventorySlot.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nk {
+
+class Animator;
+class BaseCounter;
+class Camera;
+class EventTable;
+class ProgressBar;
+class Text;
+class Toggle;
+class ToggleGroup;
+class Button;
+class UiImage;
+
+/// Which of the HUD's three layouts is in use.
+enum class HudLayout : uint8_t { Horizontal, Vertical, VerticalNarrow };
+
+/// The screen-space display over a level being played or shopped for: level label and
+/// number, location name, difficulty stars, clock, score (or challenge) bar, the tray,
+/// the money and products panels, the shop toggles, pause, the collectible and diamond
+/// icons, skip buttons and the tap-to-continue prompt.
+///
+/// It owns three complete layouts of the same elements, of which one is active: a
+/// strip across the top (horizontal, for screens no wider than the play field), a
+/// band beside the field (vertical) and a narrower band for screens just wider than
+/// the field (verticalNarrow). The choice follows the aspect of the HUD's own
+/// rectangle and is made again whenever it changes size. Every layout is filled when
+/// the level starts and a switch carries the display state over, so a resize in the
+/// middle of a level loses nothing.
+class HUD : public Component, public RectListener {
+public:
+    static constexpr const char* kSceneName = "Hud";
+    /// Aspects strictly between these count as 16:10.
+    static constexpr float kBandLow = 1.35f;
+    static constexpr float kBandHigh = 1.59f;
+    static constexpr float kBandAspect = 1.6f;
+    /// Up to this aspect (above the game view's) the narrow vertical layout is used.
+    static constexpr float kNarrowLimit = 1.61f;
+    /// Seconds of scaled time between the day's end and the clock hiding.
+    static constexpr double kHideClockDelay = 5;
+    /// Points between a challenge bar's two ends.
+    static constexpr float kChallengeSpan = 500;
+
+    /// One layout's elements; every object field is set in the HUD scene.
+    struct HudElements {
+        Ref<Object> root;
+        Ref<Text> levelName;
+        Ref<Text> levelNumber;
+        Ref<Text> levelText;
+        Ref<Object> clockHand;
+        Ref<UiImage> clockFill;
+        Ref<BaseCounter> _clock;
+        Ref<ProgressBar> scoreBar;
+        Ref<ProgressBar> challengeBar;
+        ui::Inventory inventory;
+        Ref<Button> playButton;
+        Ref<ToggleGroup> toggles;
+        Ref<Toggle> menuToggle;
+        Ref<Toggle> shopToggle;
+        Ref<Toggle> mergedToggle;
+        Ref<UiImage> menuToggleImage;
+        Ref<UiImage> shopToggleImage;
+        SpriteRef menuToggleOffSprite;
+        SpriteRef menuToggleOnSprite;
+        SpriteRef shopToggleOffSprite;
+        SpriteRef shopToggleOnSprite;
+        Ref<Object> shopMode;
+        Ref<Object> gameMode;
+        Ref<Object> mouse;
+        Ref<Object> diamond;
+        std::vector<Ref<UiImage>> starsImages;
+        std::vector<SpriteRef> starsVariants;
+        Ref<Animator> timerAnimator;
+        Ref<Animator> trayAnimator;
+        std::string hideClockAnimation;
+        float maxTime = 1;
+        bool _timerInitialized = false;
+        bool _hudShown = false;
+        /// ToggleHUD ran at least once, so a layout switch copies its state.
+        bool _hudToggled = false;
+        TweenId _toggleTween = 0;
+
+        /// Fills labels, stars, bars and tray for a level (labels and stars only with a
+        /// level id). `levelNumber` is the id ("1_3"); `scoreRanges` the star thresholds
+        /// and an end value.
+        void InitLevel(const std::string& levelNumber, const std::vector<float>& scoreRanges, float maxTime,
+                       float score, float time, int inventorySize, bool isChallenge);
+        /// The clock at `time` seconds of the day.
+        void UpdateTime(float time);
+        /// Plays the hide state on the timer.
+        void HideClock();
+        /// Fades the layout in at once when Gameplay starts and it was not shown yet.
+        void ShowHudOnGameplay(Component* sender, const EventTable& args);
+        /// Shows or hides the layout's canvas groups (an "Overlay" group the other way),
+        /// at once for `time` 0, else over `time` seconds of real time.
+        void ToggleHUD(bool show, float time);
+        /// The bar the level uses, or null.
+        ProgressBar* Bar(bool isChallenge) const;
+
+        static void Describe(Schema<HudElements>& schema);
+    };
+
+    /// What the label of a level reads.
+    struct LevelLabel {
+        int number = 0;
+        bool challenge = false;
+        /// The first character of the id: the location's key suffix.
+        std::string location;
+    };
+    /// The label of a level id in or out of the bonus content: chapter 7 and the bonus
+    /// content count 12 regular levels, the others 10. Nothing for an id without a "_".
+    static std::optional<LevelLabel> LabelFor(std::string_view levelId, bool inBonusContent);
+    /// The layout for a rectangle of aspect `aspect` beside a game view of aspect `gameRatio`.
+    static HudLayout ChooseLayout(float aspect, float gameRatio);
+    /// The clock state for `time` of `maxTime`; null when none is to be played.
+    static const char* ClockState(float time, float maxTime);
+
+    Vec2 GameView{2048, 1380};
+    HudElements horizontal;
+    HudElements vertical;
+    HudElements verticalNarrow;
+    Ref<Object> moneyPanel;
+    Ref<Text> moneyAmountText;
+    Ref<Object> productsPanel;
+    Ref<Camera> camera;
+    SpriteRef sideFailed;
+    SpriteRef sideFailedBackground;
+    Ref<Object> verticalSkip;
+    Ref<Object> horizontalSkip;
+    Ref<Object> verticalTapToContinue;
+    Ref<Object> horizontalTapToContinue;
+    Ref<Object> tapToContinueGroup;
+    bool sideDone = false;
+
+    /// The HUD filled by InitLevel, or null (also once it is destroyed).
+    static HUD* Instance() { return _instance.Get(); }
+
+    /// Fills every layout for the level, makes this the Instance and applies the shop or
+    /// play display. `time` is not used.
+    void InitLevel(const std::string& levelNumber, const std::vector<float>& scoreRanges, float maxTime,
+                   float score, float time, int inventorySize, bool isChallenge);
+    /// Shop display while the shop HUD is wanted, else play display with the clock armed.
+    void UpdateState();
+    void UpdateTime(float time);
+    /// Hides the clock of the current layout 5 s of game time later.
+    void HideClock();
+    void UpdateScore(int score, bool instant);
+    /// The amount as plain digits.
+    void MoneyAmount(int amount);
+    void RefreshItems(const std::vector<std::string>& ids, const std::vector<bool>& forceGrays);
+    void RefreshItems();
+    void AddItem(const std::string& itemId);
+    /// The shop toggle: on shows the upgrade pane, off the product pane.
+    void ChangeShopState(bool state);
+    /// Sets the layout's merged toggle without the switch sound.
+    void SetTogglesStates(HudElements& hudType, bool isUpgradeMode);
+    void OnPauseButton();
+    /// Flashes the tray for `time` seconds of game time and plays "FullTray".
+    void FullHUDEffect(float time);
+    /// The layout the aspect rule picks now, without switching.
+    HudElements& GetCurrentHudType();
+    void PopMouse();
+    /// The side objective has ended; a failed one shows the failed pictures.
+    void PopDiamond(bool sideObjectiveCompleted);
+    void ShowTapToContinue();
+    void HideTapToContinue();
+
+    HudElements& CurrentHUD() { return *_currentHUD; }
+    HudLayout CurrentLayout() const { return _currentLayout; }
+    HudElements& Layout(HudLayout layout);
+    bool IsToggleShop() const { return _isToggleShop; }
+
+    /// Picks the layout for the current rectangle and switches to it.
+    void OnRectResized() override;
+
+    static void Describe(Schema<HUD>& schema);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    struct LevelArguments {
+        std::string levelNumber;
+        std::vector<float> scoreRanges;
+        float maxTime = 1;
+        float score = 0;
+        int inventorySize = 0;
+        bool isChallenge = false;
+    };
+
+    void SwitchTo(HudLayout layout);
+    void CarryStateTo(HudElements& layout, const HudElements& previous);
+    void ApplyState(HudElements& layout);
+    void OnTimelineStart(Component* sender, const EventTable& args);
+    void ShowHudOnGameplay(Component* sender, const EventTable& args);
+    void ShowToggleSprites(HudElements& layout);
+    bool IsChallenge() const;
+    float RectAspect() const;
+    Routine FadeInTap();
+
+    static inline Ref<HUD> _instance;
+
+    HudElements* _currentHUD = &horizontal;
+    HudLayout _currentLayout = HudLayout::Horizontal;
+    bool _isToggleShop = false;
+    RoutineId _tapCoroutine = 0;
+    std::optional<LevelArguments> _level;
+    /// The display state a switch carries over.
+    std::optional<bool> _shopDisplay;
+    std::optional<float> _lastTime;
+    bool _clockHidden = false;
+    std::vector<std::string> _trayIds;
+    std::vector<bool> _trayGrays;
+    TimerId _flashTimer = 0;
+};
+
+}  // namespace nk

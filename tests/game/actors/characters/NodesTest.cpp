@@ -1,0 +1,107 @@
+#include "game/actors/characters/CharacterFixture.h"
+
+#include "engine/scene/Registry.h"
+
+namespace nk::testing {
+namespace {
+
+/// Counts the calls a node listener makes by name.
+class Pinged : public Component {
+public:
+    static inline int calls = 0;
+    void Ping() { ++calls; }
+    static void Describe(Schema<Pinged>& schema) { schema.Handler("Ping", &Pinged::Ping); }
+};
+
+class NodesTest : public CharacterWorld {
+protected:
+    NodesTest() {
+        Registry::Add<Pinged>("Pinged");
+        Pinged::calls = 0;
+    }
+};
+
+TEST_F(NodesTest, CustomerGoesToAFreeStationElseToTheEndOfTheShorterLine) {
+    Station first = AddStation("Bar1", "bar", 3, {0, 0});
+    Station second = AddStation("Bar2", "bar", 3, {5, 0});
+    for (int i = 0; i < 3; ++i)
+        Seat("Waiting" + std::to_string(i), *first.line[size_t(i)]);
+    EXPECT_EQ(Node::Find("bar"), &second.Head());
+    Seat("Served", second.Head());
+    EXPECT_EQ(Node::Find("bar"), second.line[1]);
+}
+
+TEST_F(NodesTest, UnknownTagIsLoggedAndFindsNothing) {
+    LogCapture log;
+    EXPECT_EQ(Node::Find("nowhere"), nullptr);
+    EXPECT_TRUE(log.Has({"Error when finding nowhere"}));
+}
+
+TEST_F(NodesTest, BusyStationHeadIsNeitherFreeNorEmptyAndCountsInTheLine) {
+    Station station = AddStation("Cash1", "cash", 3, {0, 0});
+    station.usable->isBusy = true;
+    EXPECT_FALSE(station.Head().Free());
+    EXPECT_FALSE(station.Head().Empty());
+    EXPECT_EQ(station.Head().QueueLength(), 1);
+    EXPECT_EQ(station.Head().LastNode(), station.line[1]);
+    EXPECT_EQ(station.Head().LastCharacter(), nullptr);
+    EXPECT_EQ(station.line[2]->index, 2);
+}
+
+TEST_F(NodesTest, FreedHeadTakesTheLastCustomerOfALongerLineOnly) {
+    struct Case {
+        int otherLine;
+        bool movesOver;
+    };
+    for (const Case& c : {Case{3, true}, Case{1, false}}) {
+        Station left = AddStation("Left1", "queue", 3, {0, 0});
+        Station right = AddStation("Right1", "queue", 3, {5, 0});
+        Character& leaving = Seat("Leaving", left.Head());
+        std::vector<Character*> others;
+        for (int i = 0; i < c.otherLine; ++i)
+            others.push_back(&Seat("Other" + std::to_string(i), *right.line[size_t(i)]));
+        left.Head().Clear(leaving);
+        EXPECT_EQ(others.back()->GetTargetNode() == &left.Head(), c.movesOver) << c.otherLine;
+        EXPECT_EQ(others.front()->GetTargetNode(), &right.Head());
+        for (Object* object : {&left.usable->GetObject(), &right.usable->GetObject()})
+            world.DestroyNow(*object);
+    }
+}
+
+TEST_F(NodesTest, ArrivalsAtTakenPlaces) {
+    Station station = AddStation("Cash1", "cash", 2, {0, 0});
+    Character& first = Seat("First", station.Head());
+    Character& second = Seat("Second", *station.line[1]);
+    Character& late = AddCustomer("Late");
+    EXPECT_FALSE(station.Head().Register(late));  // refused at a place with one behind
+    EXPECT_EQ(station.Head().GetCharacter(), &first);
+    EXPECT_TRUE(station.line[1]->Register(late));  // the last place gives way
+    EXPECT_EQ(station.line[1]->GetCharacter(), &late);
+    EXPECT_TRUE(station.line[1]->Register(late));  // arriving again where it stands
+    EXPECT_FALSE(station.line[1]->Clear(second));
+}
+
+TEST_F(NodesTest, ListenerCallsItsStationOnceOrAfterEachCooldown) {
+    struct Case {
+        bool onlyOnce;
+        int calls;
+    };
+    for (const Case& c : {Case{false, 2}, Case{true, 1}}) {
+        Pinged::calls = 0;
+        Station station = AddStation("Poster1", "poster", 1, {0, 0});
+        station.usable->GetObject().AddComponent<Pinged>();
+        auto* listener = station.Head().GetObject().AddComponent<NodeListener>();
+        listener->InvokedFunction = "Ping";
+        listener->InvokingUsable = station.usable;
+        listener->OnlyOnce = c.onlyOnce;
+        listener->Cooldown = 5;
+        Seat("Reader", station.Head());
+        Run(12);
+        EXPECT_EQ(Pinged::calls, c.calls) << c.onlyOnce;
+        EXPECT_EQ(station.Head().GetObject().GetComponent<NodeListener>() == nullptr, c.onlyOnce);
+        world.DestroyNow(station.usable->GetObject());
+    }
+}
+
+}  // namespace
+}  // namespace nk::testing

@@ -1,0 +1,151 @@
+#include "ServiceFixture.h"
+
+#include "ui/bubbles/BubbleCanvas.h"
+#include "ui/bubbles/ImageBubble.h"
+
+#include "engine/widgets/Canvas.h"
+
+namespace nk::testing {
+namespace {
+
+class CustomerExtrasTest : public ServiceWorld {};
+
+TEST_F(CustomerExtrasTest, CleaningFreesTheStationAndDropsTheRepeatedRequest) {
+    Usable& table = AddStation("Table1", "table");
+    Usable& other = AddStation("Table2", "table");
+    table.isBusy = table.forceBubble = true;
+    table.initState = "dirty";
+    auto* state = table.GetObject().AddComponent<ServedCountingState>();
+    Object& nelka = Heroine();
+    ActionData clean = Data("controllableClean", "0.1");
+    clean.type = "ActionCleanTable";
+    auto& chain = nelka.GetComponent<Controllable>()->EditActionChain();
+    chain.push_back({Ref<Usable>(&table), clean, "", true, 1});
+    chain.push_back({Ref<Usable>(&table), clean, "", false, 2});
+    chain.push_back({Ref<Usable>(&other), Data("controllableNothing"), "", false, 3});
+    Fired<ActionCleanTable>(nelka, clean, &table);
+    ASSERT_NE(state, nullptr);
+
+    Run(0.3);
+    EXPECT_FALSE(table.isBusy);
+    EXPECT_FALSE(table.forceBubble);
+    EXPECT_EQ(ServedCountingState::services, 1);
+    for (const auto& element : nelka.GetComponent<Controllable>()->ActionChain())
+        EXPECT_NE(element.targetUsable.Get(), &table);
+}
+
+TEST_F(CustomerExtrasTest, AStationUpgradeShortensCleaningUnlessItWouldTakeEverything) {
+    const std::vector<std::pair<float, float>> cases = {{0, 10}, {0.3f, 7}, {1, 10}, {1.5f, 10}};
+    int n = 0;
+    for (const auto& [bonus, duration] : cases) {
+        Usable& table = AddStation("Table" + std::to_string(n++), "table", [&, b = bonus](Object& root) {
+            auto* upgrade = root.AddComponent<UpgradeBonus>();
+            upgrade->_bonus = b;
+            upgrade->_isUpgraded = true;
+        });
+        auto& clean = Fired<ActionCleanTable>(Heroine(), Data("controllableClean", "10"), &table);
+        EXPECT_NEAR(clean.Duration(), duration, 1e-4) << "bonus " << bonus;
+    }
+}
+
+TEST_F(CustomerExtrasTest, ChangingClothesRenamesByTheFirstOrderedGroupOrKeepsTheName) {
+    level->SetPossibilities({{"outfits", {"cowboy_hat"}}});
+    struct Case {
+        std::vector<std::string> ordered;
+        bool hasInventory;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {{"outfits", "cola"}, true, "Guscowboy"}, {{}, true, "Gus"}, {{}, false, "Gus"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        Usable& room = AddStation("Room" + std::to_string(n++), "ChangingRoom");
+        Character& gus = Seat("Gus", room);
+        if (c.hasInventory)
+            gus.GetObject().AddComponent<Inventory>()->items = c.ordered;
+        Ref<Action> change(&Fired<ActionChangeClothes>(gus.GetObject(), Data("actionChange", "0.1")));
+        EXPECT_TRUE(room.isBusy);
+        Run(0.3);
+        EXPECT_FALSE(change) << "completed";
+        EXPECT_EQ(gus.GetObject().Name(), c.name);
+    }
+}
+
+TEST_F(CustomerExtrasTest, ASpawnPlacesFollowersOnTheSpotsChildrenThenOnTheSpot) {
+    Object& spot = world.CreateObject("Door");
+    spot.SetWorldPosition(Vec3(5, 1, 0));
+    for (int i = 0; i < 2; ++i)
+        world.CreateObject("Place", &spot).SetLocalPosition(Vec3(float(i + 1), 0, 0));
+    Character& leader = AddCustomer("Gus");
+    auto* group = leader.GetObject().AddComponent<CharacterLeader>();
+    for (const char* name : {"Dot", "Vera", "Marta"})
+        group->followers.emplace_back(&AddCustomer(name));
+    ActionData data = Data("actionSpawn", "60", "Door");
+    leader.GetObject().AddComponent<ActionSpawn>()->Init(data);
+
+    EXPECT_EQ(leader.GetObject().WorldPosition(), Vec3(5, 1, 0));
+    const std::vector<Vec3> expected = {{6, 1, 0}, {7, 1, 0}, {5, 1, 0}};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(group->followers[i]->GetObject().WorldPosition(), expected[i]) << "follower " << i;
+}
+
+class GlobalDropTest : public ServiceWorld {
+protected:
+    GlobalDropTest() {
+        Object& canvas = world.CreateObject("BubbleCanvas");
+        canvas.AddComponent<BubbleCanvas>();
+        for (int i = 0; i < 2; ++i) {
+            Object& bubble = world.CreateObject("Bubble" + std::to_string(i), &canvas);
+            groups.push_back(bubble.AddComponent<CanvasGroup>());
+            bubble.AddComponent<ImageBubble>();
+            bubble.SetActive(i == 0);  // hidden bubbles are taken too
+        }
+        for (int patience : {20, 80}) {
+            Character& customer =
+                Seat("Guest" + std::to_string(patience), AddStation("Seat" + std::to_string(patience)));
+            Fired<ActionSimple>(customer.GetObject(), Data("actionPay", "60", "", "x"));
+            Frame();  // the patience starts, at the difficulty's starting level
+            customer.GetComponent<Satisfaction>()->SetSatisfactionLevel(patience);
+            waiting.push_back(&customer);
+        }
+    }
+
+    Ref<Action> Interrupt() {
+        Character& boss = AddCustomer("Boss");
+        return Ref<Action>(&Fired<ActionDropSatisfactionGlobal>(boss.GetObject(), Data("actionDrop", "1")));
+    }
+
+    std::vector<float> Alphas() const {
+        std::vector<float> alphas;
+        for (CanvasGroup* group : groups)
+            alphas.push_back(group->alpha);
+        return alphas;
+    }
+
+    std::vector<CanvasGroup*> groups;
+    std::vector<Character*> waiting;
+};
+
+TEST_F(GlobalDropTest, PatienceDropsToTwoHeartsAndBubblesHideUntilTheEnd) {
+    Ref<Action> drop = Interrupt();
+    EXPECT_EQ(Alphas(), (std::vector<float>{0, 0}));
+    for (Character* customer : waiting)
+        EXPECT_EQ(Patience(*customer), 40);
+    for (Character* customer : waiting)
+        customer->GetComponent<Satisfaction>()->SetSatisfactionLevel(90);
+    Run(1.2);
+    EXPECT_FALSE(drop);
+    EXPECT_EQ(Alphas(), (std::vector<float>{1, 1}));
+    for (Character* customer : waiting)
+        EXPECT_EQ(Patience(*customer), 40);
+}
+
+TEST_F(GlobalDropTest, BubblesComeBackWhenTheInterruptionIsRemovedEarly) {
+    Ref<Action> drop = Interrupt();
+    ASSERT_EQ(Alphas(), (std::vector<float>{0, 0}));
+    world.DestroyNow(*drop);
+    EXPECT_EQ(Alphas(), (std::vector<float>{1, 1}));
+}
+
+}  // namespace
+}  // namespace nk::testing

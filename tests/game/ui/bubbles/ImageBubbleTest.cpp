@@ -1,0 +1,132 @@
+#include "engine/scene/World.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "ui/bubbles/ImageBubble.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nk {
+namespace {
+
+/// The customer an order is shown for.
+class Customer : public Component {};
+
+/// An order bubble with a body, a fill ring and a kid placement, and two customers.
+class ImageBubbleTest : public ::testing::Test {
+protected:
+    static constexpr double kStep = 0.02;
+
+    ImageBubbleTest() {
+        World::SetCurrent(&world);
+        Object& object = world.CreateObject("Bubble_Counter");
+        rect = object.AddComponent<RectTransform>();
+        rect->SetAnchors(Vec2(0.5f, 0.7f), Vec2(0.5f, 0.7f));
+        bubble = object.AddComponent<ImageBubble>();
+        Object& body = world.CreateObject("Background", &object);
+        bubble->background = Ref<RectTransform>(body.AddComponent<RectTransform>());
+        Object& ring = world.CreateObject("Fill", &object);
+        ring.AddComponent<RectTransform>();
+        bubble->fill = Ref<UiImage>(ring.AddComponent<UiImage>());
+        Object& kid = world.CreateObject("KidPivot", &object);
+        bubble->kidPivot = Ref<RectTransform>(kid.AddComponent<RectTransform>());
+        bubble->kidPivot->SetAnchors(Vec2(0.2f), Vec2(0.2f));
+        adult = world.CreateObject("Customer_1").AddComponent<Customer>();
+        child = world.CreateObject("KIDDO").AddComponent<Customer>();
+        Run(kStep);  // starts hidden
+    }
+    ~ImageBubbleTest() override {
+        world.Shutdown();
+        World::SetCurrent(nullptr);
+    }
+
+    void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kStep)
+            world.Step(kStep);
+    }
+    bool Shown() const { return bubble->GetObject().IsActiveSelf(); }
+
+    World world;
+    RectTransform* rect = nullptr;
+    ImageBubble* bubble = nullptr;
+    Customer* adult = nullptr;
+    Customer* child = nullptr;
+};
+
+TEST_F(ImageBubbleTest, AFillDrainsOverItsTimeThenCloses) {
+    ASSERT_FALSE(Shown());
+    bubble->CallFillBubble(*adult, 5);
+    Run(2.5);
+    EXPECT_NEAR(bubble->fill->FillAmount(), 0.5, 0.02);
+    Run(2.4);
+    EXPECT_TRUE(Shown());
+    Run(0.3);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(ImageBubbleTest, StopFillFreezesTheRing) {
+    bubble->CallFillBubble(*adult, 5);
+    Run(1);
+    bubble->StopFill();
+    float frozen = bubble->fill->FillAmount();
+    Run(6);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(bubble->fill->FillAmount(), frozen);
+}
+
+TEST_F(ImageBubbleTest, ANewCallEndsTheOldDrain) {
+    std::vector<std::string> order{"tea", "pie"};
+    using Call = void (*)(ImageBubble&, Customer&, std::vector<std::string>&);
+    const Call calls[] = {
+        [](ImageBubble& b, Customer& c, std::vector<std::string>&) { b.CallBubble(c, "tea", false); },
+        [](ImageBubble& b, Customer& c, std::vector<std::string>& ids) { b.CallBubble(c, ids, false); },
+        [](ImageBubble& b, Customer& c, std::vector<std::string>&) { b.CallThinkBubble(c); },
+        [](ImageBubble& b, Customer& c, std::vector<std::string>&) { b.CallFillBubble(c, 30); },
+    };
+    for (Call call : calls) {
+        bubble->CallFillBubble(*adult, 1);
+        Run(0.5);
+        call(*bubble, *adult, order);
+        Run(1.5);
+        EXPECT_TRUE(Shown());
+        bubble->CloseBubble(false);
+        bubble->StopFill();
+    }
+}
+
+TEST_F(ImageBubbleTest, AnAnimatedCloseWaitsForTheShowToEnd) {
+    bubble->CallBubble(*adult, "tea", false);
+    bubble->CloseBubble(true);  // during the show: ignored
+    Run(0.1);
+    EXPECT_TRUE(Shown());
+    bubble->CloseBubble(true);
+    bubble->CallBubble(*adult, "pie", false);  // during the hide: back again
+    Run(0.1);
+    EXPECT_TRUE(Shown());
+    bubble->CloseBubble(true);
+    Run(0.1);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(ImageBubbleTest, ABlockedBubbleStillThinks) {
+    bubble->Block();
+    std::vector<std::string> order{"tea", "tea", "pie"};
+    bubble->CallBubble(*adult, "tea", false);
+    bubble->CallBubble(*adult, order, false);
+    bubble->CallFillBubble(*adult, 3);
+    EXPECT_FALSE(Shown());
+    bubble->CallThinkBubble(*adult);
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(ImageBubbleTest, KidsTakeTheKidPlacement) {
+    bubble->CallBubble(*child, "tea", false);
+    EXPECT_EQ(rect->AnchorMin(), Vec2(0.2f));
+    bubble->CallBubble(*adult, "tea", false);
+    EXPECT_EQ(rect->AnchorMin(), Vec2(0.5f, 0.7f));
+}
+
+}  // namespace
+}  // namespace nk

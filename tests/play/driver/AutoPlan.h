@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nk::drive {
+
+/// What a press on a station asks the heroine to do, read from the click action of the
+/// station's current state.
+enum class StationRole { Other, Source, Restocker, Delivery, Register, Cleaning };
+
+/// A station as the player sees it.
+struct StationView {
+    std::string name;
+    StationRole role = StationRole::Other;
+    /// Source: the product a pick yields.
+    std::string item;
+    /// Source with a stock: the units left; -1 when picks never run out.
+    int stock = -1;
+    /// Restocker: the name of the station whose stock it fills.
+    std::string feeds;
+};
+
+/// A customer's order being waited for at a station.
+struct OrderView {
+    /// Where the heroine delivers it.
+    std::string station;
+    /// The units still owed, one entry per unit.
+    std::vector<std::string> owed;
+    /// 0 to 100; lower is more urgent.
+    int patience = 100;
+};
+
+/// One request in the heroine's queue: the station pressed, its role then and, for a
+/// pick, the product it will yield.
+struct QueuedView {
+    std::string station;
+    StationRole role = StationRole::Other;
+    std::string item;
+};
+
+/// Everything the automatic player decides from: the stations, the waiting orders and
+/// payers, what the heroine carries and what she was asked to do already.
+struct PlayView {
+    std::vector<StationView> stations;
+    std::vector<OrderView> orders;
+    std::vector<std::string> carried;
+    /// Head first; the running request included.
+    std::vector<QueuedView> queued;
+    int traySize = 5;
+    /// Customers waiting at the cash register to pay.
+    int payers = 0;
+};
+
+/// The press chosen: a station by name, or the tray slot showing a carried product.
+struct PlayPress {
+    enum class Kind { Station, TraySlot };
+    Kind kind = Kind::Station;
+    /// The station's name, or the product id of the tray slot.
+    std::string target;
+
+    bool operator==(const PlayPress&) const = default;
+};
+
+/// How many requests may wait in the heroine's queue before the player stops pressing:
+/// a longer queue plans on a room that has changed by the time she gets there.
+inline constexpr size_t kMaxQueuedRequests = 3;
+
+/// The next press a good player makes, or nothing when every useful press is made.
+/// In order: deliver an order whose every owed unit she carries or will carry; take the
+/// payers' money; clean a dirty table; fetch an owed product while the tray has room
+/// (restocking an empty stock first); deliver what she has of an order she can't
+/// complete now; drop a carried product no order wants from a full tray. A request
+/// already queued is never asked again, and nothing is pressed while the queue is full.
+std::optional<PlayPress> ChoosePress(const PlayView& view);
+
+}  // namespace nk::drive

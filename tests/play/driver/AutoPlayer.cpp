@@ -1,0 +1,351 @@
+#include "AutoPlayer.h"
+
+#include "Driver.h"
+
+#include "actors/actions/Action.h"
+#include "actors/actions/ActionManager.h"
+#include "actors/actions/Controllable.h"
+#include "actors/characters/Character.h"
+#include "actors/service/ActionRequireItem.h"
+#include "actors/service/ActionSimple.h"
+#include "actors/stations/Stocker.h"
+#include "actors/stations/Usable.h"
+#include "actors/stations/UsableState.h"
+#include "engine/app/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
+#include "framework/sheets/BalanceSheet.h"
+#include "framework/startup/TMInitManager.h"
+#include "level/core/TMLevel.h"
+#include "level/patience/Satisfaction.h"
+#include "level/products/Inventory.h"
+#include "level/products/InventorySlot.h"
+#include "level/products/SlotItem.h"
+#include "profile/AchievementManager.h"
+#include "profile/PlayerProfile.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace nk::drive {
+namespace {
+
+constexpr const char* kProfileName = "Autoplay";
+constexpr const char* kStartupScene = "Init";
+constexpr double kStartupSeconds = 30;  // game seconds the start-up scene may take to appear
+constexpr int kLastIntroLevel = 10;     // later levels of a chapter start at Gameplay
+
+/// The role a click action's class gives a station.
+StationRole RoleOfType(std::string_view type, const Usable& usable) {
+    if (type == "ActionPickItem" || type == "ActionPickStocker" || type == "ActionPickOrCompound") {
+        const Stocker* stocker = usable.GetComponent<Stocker>();
+        return stocker && stocker->IsRestocker() ? StationRole::Restocker : StationRole::Source;
+    }
+    if (type == "ActionDeliverItem" || type == "ActionDeliverItemAndHold")
+        return StationRole::Delivery;
+    if (type == "ActionCashRegister")
+        return StationRole::Register;
+    if (type == "ActionCleanTable")
+        return StationRole::Cleaning;
+    return StationRole::Other;
+}
+
+/// The click action's row of the station's current state: the one the state chose, else its table's.
+std::optional<ActionData> ClickAction(const UsableState& state) {
+    if (state.reActionData)
+        return state.reActionData;
+    BalanceSheet* balance = BalanceSheet::InstanceIfAny();
+    ActionManager* actions = ActionManager::InstanceIfAny();
+    if (!balance || !actions)
+        return std::nullopt;
+    std::string id = balance->usableStateSheet.Get(state.id)["#onClickAction"];
+    return id.empty() ? std::nullopt : actions->Get(id);
+}
+
+/// Whether the station's product is on show, so that a pick yields it.
+bool ProductShown(const SlotItem& slot) {
+    const SpriteRenderer* renderer = slot.spriteRenderer.Get();
+    if (!renderer)
+        renderer = slot.GetComponent<SpriteRenderer>();
+    return renderer && renderer->IsEnabled() && slot.itemId != SlotItem::kDisabledItem;
+}
+
+/// What a pick at the station yields and how many are left (-1: no end); "" when nothing.
+std::pair<std::string, int> SourceItem(const Usable& usable) {
+    if (const Stocker* stocker = usable.GetComponent<Stocker>(); stocker && !stocker->IsRestocker())
+        return {stocker->ItemId(), stocker->stockerCount()};
+    const SlotItem* slot = usable.GetUsableSlotItem();
+    if (!slot || !ProductShown(*slot))
+        return {"", -1};
+    return {slot->itemId, -1};
+}
+
+StationView ViewOf(const Usable& usable) {
+    StationView view{usable.GetObject().Name(), RoleOf(usable), "", -1, ""};
+    if (view.role == StationRole::Source) {
+        std::tie(view.item, view.stock) = SourceItem(usable);
+        if (view.item.empty())
+            view.role = StationRole::Other;
+    } else if (view.role == StationRole::Restocker) {
+        const Stocker* target = usable.GetComponent<Stocker>()->targetStocker.Get();
+        view.feeds = target ? target->GetObject().Name() : "";
+    }
+    return view;
+}
+
+/// The heroine's queue: the playable character's, else the first one's.
+Controllable* HeroineQueue(const World& world) {
+    std::vector<Controllable*> queues = world.FindAll<Controllable>();
+    for (Controllable* queue : queues) {
+        Character* character = queue->GetCharacter();
+        if (queue->IsActiveAndEnabled() && character &&
+            character->characterType == Character::CharacterType::playable)
+            return queue;
+    }
+    return queues.empty() ? nullptr : queues.front();
+}
+
+QueuedView QueuedOf(const Controllable::ActionChainElement& element) {
+    const Usable* usable = element.targetUsable.Get();
+    if (!usable)
+        return {"", StationRole::Other, ""};
+    StationRole role = RoleOfType(element.actionData.type, *usable);
+    std::string item = role == StationRole::Source ? SourceItem(*usable).first : "";
+    return {usable->GetObject().Name(), role, item};
+}
+
+std::vector<OrderView> Orders(const World& world) {
+    std::vector<OrderView> orders;
+    for (ActionRequireItem* order : world.FindAll<ActionRequireItem>()) {
+        if (!order->IsActiveAndEnabled() || !order->IsActionFired() || order->IsFinished())
+            continue;
+        Usable* station = order->GetActionUsable();
+        if (!station || order->RecentRequireItemList().empty())
+            continue;
+        const Satisfaction* patience = order->GetComponent<Satisfaction>();
+        orders.push_back({station->GetObject().Name(), order->RecentRequireItemList(),
+                          patience ? patience->SatisfactionLevel() : 100});
+    }
+    return orders;
+}
+
+/// The serial of the newest request in the queue; a press that queues one changes it.
+uint64_t LastSerial(const Controllable* queue) {
+    return queue && !queue->IsEmpty() ? queue->ActionChain().back().serial + 1 : 0;
+}
+
+std::string JsonText(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+StationRole RoleOf(const Usable& usable) {
+    const UsableState* state = usable.GetCurrentState();
+    if (!usable.IsActiveAndEnabled() || usable.isBlocked || !state || state->isBlocked)
+        return StationRole::Other;
+    std::optional<ActionData> click = ClickAction(*state);
+    return click ? RoleOfType(click->type, usable) : StationRole::Other;
+}
+
+std::string AutoPlayResult::Json() const {
+    return fmt::format(
+        "{{\"level\": {}, \"ended\": {}, \"score\": {}, \"stars\": {}, \"objective\": {}, \"errors\": {}, "
+        "\"game_seconds\": {:.2f}, \"wall_seconds\": {:.3f}}}",
+        JsonText(level), ended ? "true" : "false", score, stars, JsonText(objective), errors, gameSeconds,
+        wallSeconds);
+}
+
+AutoPlayer::AutoPlayer(Engine& engine, Driver& driver, AutoPlayOptions options)
+    : _engine(engine), _driver(driver), _options(std::move(options)) {}
+
+double AutoPlayer::GameTime() const {
+    return _engine.GetWorld().GetTime().time;
+}
+
+AutoPlayResult AutoPlayer::Run() {
+    auto wallStart = std::chrono::steady_clock::now();
+    AutoPlayResult result;
+    result.level = _options.level;
+    int errorsBefore = _driver.ErrorCount();
+
+    bool ended = false;
+    auto capture = [&] {
+        if (TMLevel* level = TMLevel::InstanceIfAny()) {
+            result.score = level->Score();
+            result.stars = level->StarsAcquired();
+            if (Component* objective = level->sideObjective.Get())
+                result.objective = std::string(objective->ClassName());
+        }
+    };
+    SubscriptionId ending = TMLevel::OnGameplayEnd.Subscribe(nullptr, [&] {
+        ended = true;
+        capture();
+    });
+
+    StartLevel();
+    _startTime = GameTime();
+    _nextShot = _startTime;
+    // A paused game stops its clock; the frame count bounds the run then.
+    long frameLimit = long(_options.gameSecondsLimit * _engine.FrameRate() * 2);
+    bool levelSeen = false;
+    for (long frame = 0; !ended && frame < frameLimit && !_engine.IsQuitting(); ++frame) {
+        if (GameTime() - _startTime >= _options.gameSecondsLimit)
+            break;
+        TMLevel* level = TMLevel::InstanceIfAny();
+        if (levelSeen && !level)
+            break;  // the level went away without ending
+        levelSeen = levelSeen || level;
+        if (!_options.shots.empty() && GameTime() >= _nextShot)
+            TakeShot();
+        if (level)
+            capture();
+        if (!_options.idle && level && level->currentTimelineType == TimelineType::Gameplay)
+            Act();
+        _driver.RunFrames(1);
+    }
+    TMLevel::OnGameplayEnd.Unsubscribe(ending);
+
+    result.ended = ended;
+    result.errors = _driver.ErrorCount() - errorsBefore;
+    result.gameSeconds = GameTime() - _startTime;
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
+}
+
+void AutoPlayer::StartLevel() {
+    World& world = _engine.GetWorld();
+    double deadline = GameTime() + kStartupSeconds;
+    while (!(world.FindScene(kStartupScene) && TMInitManager::InstanceIfAny() &&
+             PlayerProfile::InstanceIfAny())) {
+        if (GameTime() > deadline || _engine.IsQuitting())
+            throw Failure("the start-up scene never came up");
+        _driver.RunFrames(1);
+    }
+    TMInitManager& init = *TMInitManager::InstanceIfAny();
+    // A level the start-up opened by itself goes first, so that the chosen one starts
+    // on the new profile.
+    init.RemoveCurrentLevel();
+    MakeProfile();
+    TMInitManager::currentLevel = _options.level;
+    size_t mark = _options.level.find('_');
+    int number = mark == std::string::npos ? 0 : std::atoi(_options.level.c_str() + mark + 1);
+    TMInitManager::choosenTimeline = number > kLastIntroLevel ? TimelineType::Gameplay : TimelineType::Intro;
+    TMInitManager::ActivatePlayMode();
+    init.InitLevel();
+}
+
+void AutoPlayer::MakeProfile() {
+    PlayerProfile& profiles = *PlayerProfile::InstanceIfAny();
+    std::vector<std::string> names = profiles.ProfileArray();
+    if (std::find(names.begin(), names.end(), kProfileName) == names.end())
+        profiles.CreateProfile(kProfileName);
+    profiles.SelectProfile(kProfileName);
+    std::shared_ptr<PlayerProfileData> data = PlayerProfile::Data();
+    if (!data)
+        throw Failure("the profile could not be made");
+    data->difficulty = _options.difficulty;
+    profiles.SaveProfile();
+    // As the profile menu does for a new profile: the achievements follow it.
+    if (AchievementManager* achievements = AchievementManager::InstanceIfAny())
+        achievements->UpdateProfileAchievementData(data);
+}
+
+void AutoPlayer::Act() {
+    double now = GameTime();
+    if (now - _lastPress < kPressInterval)
+        return;
+    std::optional<PlayPress> press = ChoosePress(WithoutRefused(Observe()));
+    if (!press)
+        return;
+    _lastPress = now;
+    bool took = Press(*press);
+    if (!took)
+        _refused[press->target] = now + kRetryDelay;
+    if (_options.trace) {
+        std::fprintf(stderr, "autoplay %7.2f s: %s %s%s\n", now - _startTime,
+                     press->kind == PlayPress::Kind::Station ? "station" : "tray", press->target.c_str(),
+                     took ? "" : " (refused)");
+    }
+}
+
+PlayView AutoPlayer::Observe() const {
+    World& world = _engine.GetWorld();
+    PlayView view;
+    for (Usable* usable : world.FindAll<Usable>()) {
+        if (usable->IsActiveAndEnabled())
+            view.stations.push_back(ViewOf(*usable));
+    }
+    view.orders = Orders(world);
+    view.payers = int(ActionCashRegister::FindPayers(world).size());
+    if (TMLevel* level = TMLevel::InstanceIfAny())
+        view.traySize = level->traySize;
+    if (Controllable* queue = HeroineQueue(world)) {
+        for (const auto& element : queue->ActionChain())
+            view.queued.push_back(QueuedOf(element));
+        if (const Inventory* inventory = queue->GetComponent<Inventory>())
+            view.carried = inventory->GetItems();
+    }
+    return view;
+}
+
+PlayView AutoPlayer::WithoutRefused(PlayView view) const {
+    double now = GameTime();
+    auto refused = [&](const std::string& name) {
+        auto found = _refused.find(name);
+        return found != _refused.end() && found->second > now;
+    };
+    std::erase_if(view.stations, [&](const StationView& station) { return refused(station.name); });
+    std::erase_if(view.orders, [&](const OrderView& order) { return refused(order.station); });
+    return view;
+}
+
+Object* AutoPlayer::TargetOf(const PlayPress& press) const {
+    World& world = _engine.GetWorld();
+    if (press.kind == PlayPress::Kind::Station)
+        return world.FindByName(press.target);
+    for (InventorySlot* slot : world.FindAll<InventorySlot>()) {
+        if (slot->IsActiveAndEnabled() && slot->itemId == press.target)
+            return &slot->GetObject();
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::Press(const PlayPress& press) {
+    Object* target = TargetOf(press);
+    if (!target)
+        return false;
+    World& world = _engine.GetWorld();
+    Controllable* queue = HeroineQueue(world);
+    uint64_t lastSerial = LastSerial(queue);
+    size_t carriedBefore =
+        queue && queue->GetComponent<Inventory>() ? queue->GetComponent<Inventory>()->Count() : 0;
+    if (!_driver.PressIfReachable(*target))
+        return false;
+    queue = HeroineQueue(world);
+    if (!queue)
+        return false;
+    // A station press queues a request; a tray press drops a product.
+    if (press.kind == PlayPress::Kind::Station)
+        return LastSerial(queue) != lastSerial;
+    const Inventory* inventory = queue->GetComponent<Inventory>();
+    return inventory && size_t(inventory->Count()) < carriedBefore;
+}
+
+void AutoPlayer::TakeShot() {
+    double second = GameTime() - _startTime;
+    _driver.Screenshot(_options.shots / fmt::format("{}_{:04d}.png", _options.level, int(second + 0.5)));
+    _nextShot += kShotInterval;
+    ++_shots;
+}
+
+}  // namespace nk::drive

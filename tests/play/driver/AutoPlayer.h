@@ -1,0 +1,95 @@
+#pragma once
+
+#include "AutoPlan.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace nk {
+class Engine;
+class Object;
+class Usable;
+}  // namespace nk
+
+namespace nk::drive {
+
+class Driver;
+
+struct AutoPlayOptions {
+    std::string level;
+    /// 0 easy, 1 normal, 2 expert.
+    int difficulty = 1;
+    /// Never serve: the level must end on its own.
+    bool idle = false;
+    /// Where a screenshot is saved every 10 game seconds; empty for none.
+    std::filesystem::path shots;
+    /// Every press, and whether it took, is written to stderr.
+    bool trace = false;
+    /// Game seconds after which a level that has not ended is given up.
+    double gameSecondsLimit = 1800;
+};
+
+/// How a played level came out.
+struct AutoPlayResult {
+    std::string level;
+    bool ended = false;
+    int score = 0;
+    int stars = 0;
+    /// The level's side objective: its class name, or "none".
+    std::string objective = "none";
+    int errors = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+
+    /// One line of JSON with every field.
+    std::string Json() const;
+};
+
+/// Plays one level as a good player would. It reads the game's state to decide (the
+/// level, the heroine's queue and tray, the stations, the customers' orders and the
+/// payers) but acts only through pointer presses on the screen, through the same
+/// hit-testing as the driver's clicks, at most three a game second. Before the level it
+/// makes a profile of the chosen difficulty in the run's user folder.
+class AutoPlayer {
+public:
+    AutoPlayer(Engine& engine, Driver& driver, AutoPlayOptions options);
+
+    /// Loads the level and plays it until it ends or the time limit passes. Throws
+    /// Failure when the game never reaches its start-up scene.
+    AutoPlayResult Run();
+
+    static constexpr double kPressInterval = 1.0 / 3;  // game seconds between two presses
+    static constexpr double kShotInterval = 10;        // game seconds between two screenshots
+    static constexpr double kRetryDelay = 1;           // game seconds a refused target is left alone
+
+private:
+    void StartLevel();
+    void MakeProfile();
+    double GameTime() const;
+    /// One step of play: choose a press from what the game shows and make it.
+    void Act();
+    PlayView Observe() const;
+    /// The view without the targets that refused a press lately.
+    PlayView WithoutRefused(PlayView view) const;
+    /// Makes the press; false when the target could not be reached or changed nothing.
+    bool Press(const PlayPress& press);
+    Object* TargetOf(const PlayPress& press) const;
+    void TakeShot();
+
+    Engine& _engine;
+    Driver& _driver;
+    AutoPlayOptions _options;
+    double _startTime = 0;
+    double _lastPress = -1e9;
+    double _nextShot = 0;
+    int _shots = 0;
+    /// Targets that refused a press, with the game time until which they are left alone.
+    std::map<std::string, double> _refused;
+};
+
+/// Reads what a press on the station asks for now: the click action of its current state.
+StationRole RoleOf(const Usable& usable);
+
+}  // namespace nk::drive
