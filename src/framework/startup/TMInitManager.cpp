@@ -1,13 +1,16 @@
 #include "framework/startup/TMInitManager.h"
 
+#include "actors/characters/Character.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Guard.h"
 #include "engine/scene/World.h"
+#include "engine/storage/AssetFolder.h"
 #include "framework/language/LangManager.h"
 #include "framework/scenes/BaseSceneManager.h"
 #include "framework/sheets/BalanceSheet.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/utils/Utils.h"
+#include "level/core/TMLevel.h"
 #include "profile/AchievementManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
@@ -69,10 +72,54 @@ void TMInitManager::StartDefaultLevelWithoutMenus() {
     std::string level = balance ? balance->configSheet.Get(kDefaultLevelRow)["#value"] : std::string();
     if (level.empty())
         return;
+    TMLevel::OnGameplayEnd.Unsubscribe(this, &TMInitManager::PlayNextLevelWithoutMenus);
+    TMLevel::OnGameplayEnd.Subscribe(this, &TMInitManager::PlayNextLevelWithoutMenus);
+    StartLevelWithoutMenus(level);
+}
+
+void TMInitManager::StartLevelWithoutMenus(const std::string& level) {
     currentLevel = level;
     choosenTimeline = TimelineType::Intro;
     ActivatePlayMode();
     InitLevel();
+}
+
+void TMInitManager::PlayNextLevelWithoutMenus() {
+    if (BaseUIManager::InstanceIfAny())
+        return;
+    std::string next = NextPlayableLevel(currentLevel);
+    Utils::DelayedCall(this, kNextLevelDelay, [self = Ref<TMInitManager>(this), next] {
+        TMInitManager* init = self.Get();
+        if (!init || BaseUIManager::InstanceIfAny())
+            return;
+        init->RemoveCurrentLevel();
+        // The old level's scenes unload at the end of this frame; the next one loads after.
+        Utils::WaitFrame(init, [self, next] {
+            if (TMInitManager* live = self.Get())
+                live->StartLevelWithoutMenus(next);
+        });
+    });
+}
+
+std::string TMInitManager::NextPlayableLevel(const std::string& level) const {
+    const AssetFolder* assets = GetWorld().GetService<const AssetFolder>();
+    auto playable = [&](const std::string& id) {
+        return !id.empty() && (!assets || assets->Resolve("Sheets/Levels/" + id + ".nkc"));
+    };
+    if (sceneSheet) {
+        bool passed = false;
+        for (Sheet::Row row : sceneSheet) {
+            const std::string id = row.Id();
+            if (passed && playable(id))
+                return id;
+            passed = passed || id == level;
+        }
+        for (Sheet::Row row : sceneSheet) {
+            if (playable(row.Id()))
+                return row.Id();
+        }
+    }
+    return level;
 }
 
 void TMInitManager::Init() {
@@ -115,6 +162,12 @@ void TMInitManager::RemoveCurrentLevel() {
     BaseSceneManager* scenes = BaseSceneManager::Instance();
     if (!scenes)
         return;
+    for (Character* character : world.FindAll<Character>())
+        world.DestroyNow(character->GetObject());
+    if (TMLevel* level = TMLevel::InstanceIfAny()) {
+        for (const auto& [name, location] : level->locations)
+            scenes->UnloadLevel(name);
+    }
     scenes->UnloadLevel(currentScene);
     scenes->UnloadHUD();
     scenes->UnloadLevel(kGameUiScene);

@@ -52,15 +52,19 @@ public:
     /// object exists. Logs an error and loads nothing when the level list is missing or
     /// does not know the level.
     virtual void InitLevel();
-    /// Unloads the loaded level, its HUD and the scene "GameUI", destroys the level's
-    /// managers and clears `currentScene`. Does nothing without a level controller
-    /// object or a current scene.
+    /// Destroys the level's characters, unloads its locations, the level, its HUD and the
+    /// scene "GameUI", destroys the level's managers and clears `currentScene`. Does nothing without a level
+    /// controller object or a current scene.
     virtual void RemoveCurrentLevel();
 
     /// While the game has no menu manager, plays the Config table's "defaultLevel" from its
     /// Intro, as a chosen level would start. Nothing when the row is missing or empty,
-    /// or when a level is loaded already.
+    /// or when a level is loaded already. Each level's end then leads, a few seconds
+    /// later, to the next level of the Scene table that has a workbook.
     void StartDefaultLevelWithoutMenus();
+
+    /// Scaled seconds between a level's end and the next level, while there are no menus.
+    static constexpr double kNextLevelDelay = 4;
 
     static void ActivateShopMode() { isShopModeActivated = true; }
     static void ActivatePlayMode() { isShopModeActivated = false; }
@@ -68,6 +72,14 @@ public:
 protected:
     /// The start-up: each step that fails is logged and the next one still runs.
     void OnCreate() override;
+
+private:
+    void StartLevelWithoutMenus(const std::string& level);
+    /// At a level's end without menus: removes the level and plays the next one.
+    void PlayNextLevelWithoutMenus();
+    /// The level after `level` in the Scene table that has a workbook, wrapping round to
+    /// the first; `level` itself when there is none.
+    std::string NextPlayableLevel(const std::string& level) const;
 };
 
 }  // namespace nk

@@ -6,8 +6,10 @@
 #include "engine/scene/World.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/UiContext.h"
 #include "framework/language/LangManager.h"
 #include "framework/utils/Utils.h"
+#include "ui/bubbles/BubbleCanvas.h"
 
 #include <fmt/format.h>
 
@@ -74,10 +76,21 @@ void BonusElement::OnUpdate() {
     RectTransform* rect = _rectTransform.Get();
     if (!rect)
         return;
+    // The canvas counts screen pixels; the edges are the play field's, seen through
+    // the level camera, so the test runs in field units.
+    World& world = GetWorld();
+    const float screenWidth = UiContext::Of(world).screenSize.x;
+    const float left = BubbleCanvas::WorldToCanvasAnchor(world, {0, 0}).x * screenWidth;
+    const float right = BubbleCanvas::WorldToCanvasAnchor(world, {kRightEdge, 0}).x * screenWidth;
+    const float pixelsPerUnit = (right - left) / kRightEdge;
+    if (pixelsPerUnit <= 0)
+        return;
     Vec3 position = GetObject().WorldPosition();
-    float shift = ClampShift(position.x, rect->Size().x, _canvasScale);
+    float pixelsPerCanvasUnit = Utils::GetScaleFactor(rect);
+    float shift = ClampShift((position.x - left) / pixelsPerUnit, rect->Size().x,
+                             _canvasScale * pixelsPerCanvasUnit / pixelsPerUnit);
     if (shift != 0)
-        GetObject().SetWorldPosition(Vec3(position.x + shift, position.y, position.z));
+        GetObject().SetWorldPosition(Vec3(position.x + shift * pixelsPerUnit, position.y, position.z));
 }
 
 }  // namespace nk

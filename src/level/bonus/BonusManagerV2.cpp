@@ -7,11 +7,13 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/UiContext.h"
 #include "framework/language/LangManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/utils/Utils.h"
 #include "level/bonus/BonusElement.h"
 #include "level/core/TMLevel.h"
+#include "ui/bubbles/BubbleCanvas.h"
 #include "ui/counters/ProgressBar.h"
 
 #include <array>
@@ -164,9 +166,7 @@ void BonusManagerV2::FireBonus(const BonusChainElement& element) {
 
     popup->SetAsLastSibling();
     Utils::SetLayer(popup, kHudLayer);
-    Vec2 viewport(0.5f);
-    if (Camera* camera = Camera::Main())
-        viewport = camera->WorldToViewport(element.position);
+    Vec2 viewport = BubbleCanvas::WorldToCanvasAnchor(world, element.position);
     popup->SetLocalScale(Vec2(1));
     if (RectTransform* rect = popup->GetComponent<RectTransform>()) {
         rect->SetAnchors(viewport, viewport);
@@ -197,7 +197,10 @@ void BonusManagerV2::LaunchCoin(const BonusChainElement& element) {
     Object* coin = loader->Instantiate(kCoinTemplate, nullptr);
     if (!coin)
         return;
-    coin->AddComponent<ProgressBarIncome>()->Initialize(camera->WorldToScreen(element.position), *bar);
+    // Screen pixels from the top-left corner, through the camera as it is fitted now.
+    const Vec2 screen = UiContext::Of(world).screenSize;
+    const Vec2 at = BubbleCanvas::WorldToCanvasAnchor(*camera, element.position, screen);
+    coin->AddComponent<ProgressBarIncome>()->Initialize(Vec2(at.x, 1 - at.y) * screen, *bar);
 }
 
 }  // namespace nk

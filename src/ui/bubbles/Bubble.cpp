@@ -18,6 +18,7 @@
 #include "framework/utils/Utils.h"
 #include "level/core/TMLevel.h"
 #include "level/products/Inventory.h"
+#include "ui/bubbles/BubbleCanvas.h"
 #include "ui/effects/ImageMover.h"
 #include "ui/hud/HUD.h"
 #include "ui/icons/IconManager.h"
@@ -55,9 +56,8 @@ void PlaySound(const char* id) {
         sound->TryPlaySound(id);
 }
 
-Vec2 ViewportOf(Vec2 world) {
-    Camera* camera = Camera::Main();
-    return camera ? camera->WorldToViewport(world) : Vec2(0.5f);
+Vec2 ViewportOf(const World& world, Vec2 point) {
+    return BubbleCanvas::WorldToCanvasAnchor(world, point);
 }
 
 }  // namespace
@@ -100,32 +100,59 @@ std::optional<Vec2> BubbleSpeechPrefab::SpeakerPoint() const {
     return at;
 }
 
-void BubbleSpeechPrefab::Init() {
+bool BubbleSpeechPrefab::Anchor() {
     auto* rect = GetComponent<RectTransform>();
+    const World& world = GetWorld();
     Bubble* owner = bubble.Get();
     Object* pivot = owner ? owner->GetObject().FindChild("BubblePivot") : nullptr;
+    Vec2 v;
     if (pivot) {
-        Vec2 v = ViewportOf(Vec2(pivot->WorldPosition()));
-        if (rect)
-            rect->SetAnchors(v, v);
+        v = ViewportOf(world, Vec2(pivot->WorldPosition()));
     } else {
         std::optional<Vec2> point = SpeakerPoint();
         if (!point)
-            return;
-        Vec2 v = ViewportOf(*point);
+            return false;
+        v = ViewportOf(world, *point);
         float tipHeight = 0;
         if (Object* tip = GetObject().FindChild("Tip")) {
             if (auto* tipRect = tip->GetComponent<RectTransform>())
                 tipHeight = tipRect->Size().y;
         }
-        v = KeepTipOnScreen(v, tipHeight, ScreenSize(GetWorld()).y);
-        if (rect)
-            rect->SetAnchors(v, v);
+        v = KeepTipOnScreen(v, tipHeight, ScreenSize(world).y);
     }
+    if (rect && (rect->AnchorMin() != v || rect->AnchorMax() != v))
+        rect->SetAnchors(v, v);
+    return true;
+}
+
+void BubbleSpeechPrefab::Init() {
+    _follows = Anchor();
+    if (!_follows)
+        return;
+    if (RectTransform* body = background.Get())
+        _restBody = body->AnchoredPosition();
+    if (auto* own = GetComponent<RectTransform>())
+        _restOwn = own->AnchoredPosition();
+    _fittedScreen = ScreenSize(GetWorld());
     Utils::WaitFrame(this, [self = Ref<BubbleSpeechPrefab>(this)] {
         if (BubbleSpeechPrefab* live = self.Get())
             live->FitAndClamp();
     });
+}
+
+void BubbleSpeechPrefab::OnLateUpdate() {
+    if (!_follows || !Anchor())
+        return;
+    Vec2 screen = ScreenSize(GetWorld());
+    if (screen == _fittedScreen)
+        return;
+    // A new screen shape: start again from the template's places and clamp anew.
+    _fittedScreen = screen;
+    if (RectTransform* body = background.Get())
+        body->SetAnchoredPosition(_restBody);
+    if (auto* own = GetComponent<RectTransform>())
+        own->SetAnchoredPosition(_restOwn);
+    FitAndClamp();
 }
 
 BubbleSpeechPrefab::ClampShift BubbleSpeechPrefab::ComputeClamp(const ClampInput& in) {
@@ -166,10 +193,14 @@ void BubbleSpeechPrefab::FitAndClamp() {
     if (auto* layout = body->GetComponent<LayoutGroup>())
         in.padding = layout->padding;
     World& world = GetWorld();
-    if (Object* canvas = world.FindByName(kCanvasName))
+    Vec2 canvasCentre(0);
+    if (Object* canvas = world.FindByName(kCanvasName)) {
         in.canvasScale = canvas->LocalScale().x;
+        canvasCentre = Vec2(canvas->WorldPosition());
+    }
     in.scaleFactor = Utils::GetScaleFactor(body);
-    in.bodyPosition = Vec2(body->GetObject().WorldPosition());
+    // The edges are measured from the middle of the screen, where the canvas stands.
+    in.bodyPosition = Vec2(body->GetObject().WorldPosition()) - canvasCentre;
     in.screen = ScreenSize(world);
     if (in.screen.y > 0 && int(in.screen.x) / int(in.screen.y) >= 2) {
         if (HUD* hud = HUD::Instance()) {
@@ -380,7 +411,7 @@ void BubbleCompound::Init(Character& c, const std::string& item, const std::stri
         point = Vec2(spot->WorldPosition());
     else
         point = Vec2(c.GetObject().WorldPosition()) + Vec2(0, kRaise);
-    Vec2 v = ViewportOf(point);
+    Vec2 v = ViewportOf(GetWorld(), point);
     if (RectTransform* rect = _rectTransform.Get())
         rect->SetAnchors(v, v);
     if (IconManager* icons = IconManager::Instance())

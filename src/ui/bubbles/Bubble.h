@@ -87,6 +87,18 @@ public:
 protected:
     /// The world point a speaker's bubble hangs from; nothing without speaker or owner.
     std::optional<Vec2> SpeakerPoint() const;
+    /// Once anchored, the bubble keeps over its speaker while it moves and refits when
+    /// the screen changes shape.
+    void OnLateUpdate() override;
+
+private:
+    /// Sets the anchors on the canvas point of the speaker; false when there is none.
+    bool Anchor();
+
+    bool _follows = false;
+    Vec2 _fittedScreen{0};
+    Vec2 _restBody{0};
+    Vec2 _restOwn{0};
 };
 
 /// The speech-bubble owner on a character or station: at most one bubble at a time,

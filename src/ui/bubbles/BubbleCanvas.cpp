@@ -1,5 +1,6 @@
 #include "ui/bubbles/BubbleCanvas.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
@@ -7,12 +8,32 @@
 #include "framework/utils/Utils.h"
 #include "ui/camera/CameraScaller.h"
 
+#include <algorithm>
+
 namespace nk {
 
 void BubbleCanvas::Describe(Schema<BubbleCanvas>& schema) {
     schema.Field("rectTransform", &BubbleCanvas::rectTransform)
         .Field("backgroundRatio", &BubbleCanvas::backgroundRatio)
         .Field("oneOverScaleFactor", &BubbleCanvas::oneOverScaleFactor);
+}
+
+Vec2 BubbleCanvas::WorldToCanvasAnchor(const Camera& camera, Vec2 world, Vec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0)
+        return Vec2(0.5f);
+    const Rect viewport = camera.Viewport();
+    const Vec2 size(std::max(viewport.width * screen.x, 1.f), std::max(viewport.height * screen.y, 1.f));
+    const Vec2 centre = Vec2(viewport.x * screen.x, viewport.y * screen.y) + size / 2.f;
+    const float pixelsPerUnit = size.y / (2 * std::max(camera.Size(), 1e-6f));
+    const Vec2 eye(camera.GetObject().WorldPosition());
+    return (centre + (world - eye) * pixelsPerUnit) / screen;
+}
+
+Vec2 BubbleCanvas::WorldToCanvasAnchor(const World& world, Vec2 point) {
+    Camera* camera = Camera::Main();
+    if (!camera)
+        return Vec2(0.5f);
+    return WorldToCanvasAnchor(*camera, point, UiContext::Of(world).screenSize);
 }
 
 void BubbleCanvas::OnEnable() {

@@ -12,6 +12,7 @@
 #include "framework/utils/Utils.h"
 #include "level/core/TMLevel.h"
 #include "level/patience/Satisfaction.h"
+#include "ui/bubbles/BubbleCanvas.h"
 #include "ui/bubbles/SatisfactionMetter.h"
 #include "ui/icons/IconManager.h"
 
@@ -58,6 +59,8 @@ void ImageBubble::Describe(Schema<ImageBubble>& schema) {
         .Field("satisfactionMeter", &ImageBubble::satisfactionMeter)
         .Field("brokenHeart", &ImageBubble::brokenHeart)
         .Field("kidPivot", &ImageBubble::kidPivot)
+        .Field("spot", &ImageBubble::spot)
+        .Field("spotOffset", &ImageBubble::spotOffset)
         .Field("_tipThreshold", &ImageBubble::_tipThreshold)
         .Handler("OnShowFinish", &ImageBubble::OnShowFinish);
 }
@@ -153,7 +156,26 @@ double ImageBubble::ClipLength(const char* state) const {
     return Utils::GetAnimationClipDuration(bubbleAnimator.Get(), state);
 }
 
+bool ImageBubble::FollowSpot() {
+    Object* at = spot.Get();
+    auto* rect = GetComponent<RectTransform>();
+    if (!at || !rect)
+        return false;
+    Vec2 anchor = BubbleCanvas::WorldToCanvasAnchor(GetWorld(), Vec2(at->WorldPosition()) + spotOffset);
+    if (rect->AnchorMin() != anchor || rect->AnchorMax() != anchor)
+        rect->SetAnchors(anchor, anchor);
+    if (rect->AnchoredPosition() != _anchoredPos)
+        rect->SetAnchoredPosition(_anchoredPos);
+    return true;
+}
+
+void ImageBubble::OnLateUpdate() {
+    FollowSpot();
+}
+
 void ImageBubble::Place(Component& o) {
+    if (FollowSpot())
+        return;
     auto* rect = GetComponent<RectTransform>();
     RectTransform* kid = kidPivot.Get();
     if (!rect || !kid)

@@ -15,12 +15,12 @@ class RectTransform;
 class SatisfactionMetter;
 class UiImage;
 
-/// A station's order bubble: a fixed panel in the level's bubble canvas above the
-/// station's customer spot. It shows what the waiting customer wants (one or more
-/// item icons) with the customer's heart meter, a thinking cloud, or an exclamation
-/// mark whose ring drains while a timed request waits; and a broken heart when an
-/// actor's request times out. Two neighbouring bubbles push their bodies apart
-/// sideways when they would overlap, switching to a side pointer past a threshold.
+/// A station's order bubble: a panel in the level's bubble canvas over the station's
+/// customer spot, kept there through the level camera at every screen shape. It shows what the waiting
+/// customer wants (one or more item icons) with the customer's heart meter, a thinking cloud, or an
+/// exclamation mark whose ring drains while a timed request waits; and a broken heart when an actor's request
+/// times out. Two neighbouring bubbles push their bodies apart sideways when they would overlap, switching to
+/// a side pointer past a threshold.
 ///
 /// It starts hidden; an order call shows it with "BubbleShow", CloseBubble hides it
 /// with "BubbleHide". Once blocked it ignores every later order and fill call.
@@ -44,6 +44,11 @@ public:
     Ref<SatisfactionMetter> satisfactionMeter;
     Ref<Object> brokenHeart;
     Ref<RectTransform> kidPivot;
+    /// The world point the bubble's tip stands on (with `spotOffset`, in world units):
+    /// usually the node its customer stands on. Without one the bubble keeps the anchors
+    /// it has in the scene (or the kid pivot's).
+    Ref<Object> spot;
+    Vec2 spotOffset{0};
 
     /// An order of one item for the customer `o`; the heart meter shows unless `hideSatisfaction`.
     void CallBubble(Component& o, const std::string& img, bool hideSatisfaction);
@@ -94,12 +99,15 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
     /// A deactivated bubble has no animation running any more.
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void Place(Component& o);
+    /// Anchors the bubble on its spot's canvas point; false without a spot.
+    bool FollowSpot();
     void OrderForm();
     void ShowIfHidden();
     void ShowMeter(Component& o, bool show);

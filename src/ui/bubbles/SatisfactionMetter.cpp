@@ -1,14 +1,12 @@
 #include "ui/bubbles/SatisfactionMetter.h"
 
 #include "actors/characters/Character.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
-#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
-#include "engine/widgets/UiContext.h"
 #include "level/patience/Satisfaction.h"
+#include "ui/bubbles/BubbleCanvas.h"
 
 #include <cmath>
 
@@ -78,39 +76,30 @@ void SatisfactionMetter::Follow() {
     auto* rect = GetComponent<RectTransform>();
     if (!customer || !rect)
         return;
-    if (_canvasScale == 0) {
-        if (Object* canvasObject = GetWorld().FindByName("Canvas")) {
-            if (auto* canvas = canvasObject->GetComponent<Canvas>())
-                _canvasScale = canvas->ScaleFactor();
-        }
-    }
-    float scale = _canvasScale > 0 ? _canvasScale : 1;
-    Vec2 screen = UiContext::Of(GetWorld()).screenSize;
-    if (screen.x <= 0 || screen.y <= 0)
-        return;
     bubble = Ref<Bubble>(customer->GetComponent<Bubble>());
     GetObject().SetLocalScale(Vec2(1));
-    Vec2 anchor;
     BubbleSpeechPrefab* speech = bubble ? bubble->GetCurrentBubble() : nullptr;
     auto* speechRect = speech ? speech->GetComponent<RectTransform>() : nullptr;
-    Camera* view = Camera::Main();
+    Vec2 anchor;
+    Vec2 lift(0, kBubbleGap);
     if (speechRect) {
-        Vec2 offset(kBubbleSideOffset * scale, (speechRect->Size().y + kBubbleGap) * scale);
-        anchor = speechRect->AnchorMax() + (offset / screen) * 0.5f;
-    } else if (view) {
-        // The side offset is in canvas pixels, so it is applied on the screen.
+        anchor = speechRect->AnchorMin();
+        lift += speechRect->AnchoredPosition();
+        if (RectTransform* body = speech->background.Get())
+            lift.y += body->AnchoredPosition().y + body->Size().y * (1 - body->Pivot().y);
+    } else {
         Vec2 at(customer->GetObject().WorldPosition());
         float extent = 0;
         if (Object* spriteObject = customer->sprite.Get()) {
             if (auto* renderer = spriteObject->GetComponent<SpriteRenderer>())
                 extent = renderer->WorldBounds().height / 2;
         }
-        Vec2 viewport = view->WorldToViewport({at.x, at.y + extent + kHeadRoom});
-        anchor = viewport - Vec2(kSideOffset * scale / screen.x, 0);
-    } else {
-        return;
+        anchor = BubbleCanvas::WorldToCanvasAnchor(GetWorld(), {at.x, at.y + extent + kHeadRoom});
     }
-    rect->SetAnchors(anchor, anchor);
+    if (rect->AnchorMin() != anchor || rect->AnchorMax() != anchor)
+        rect->SetAnchors(anchor, anchor);
+    if (rect->AnchoredPosition() != lift)
+        rect->SetAnchoredPosition(lift);
 }
 
 }  // namespace nk

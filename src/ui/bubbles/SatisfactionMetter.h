@@ -12,13 +12,13 @@ class UiImage;
 /// The heart meter of a waiting customer: up to five hearts, one per 20 points of
 /// patience, the last one blinking while it is only half full. A station's order
 /// bubble carries a fixed one that is rebound to each customer; customers without
-/// such a station get their own, which follows them (or their speech bubble).
+/// such a station get their own, centred over their head (or over their speech
+/// bubble), which follows them through the level camera.
 class SatisfactionMetter : public BubbleSpeechPrefab {
 public:
     static constexpr const char* kTemplate = "Prefabs/Satisfaction/SatisfactionMetter";
-    /// Offsets of a free meter from its customer, in world units and in canvas pixels.
-    static constexpr float kSideOffset = 62.5f;
-    static constexpr float kBubbleSideOffset = -125;
+    /// Canvas pixels between a free meter and what it sits on: the customer's head, or
+    /// the top of the customer's speech bubble.
     static constexpr float kBubbleGap = 20;
 
     /// The hearts, in child order; collected at start when empty.
@@ -45,7 +45,6 @@ private:
 
     float _cycle = 0.5f;
     float _cycleCounter = 0;
-    float _canvasScale = 0;
 };
 
 }  // namespace nk

@@ -215,9 +215,28 @@ void HUD::HudElements::InitLevel(const std::string& levelId, const std::vector<f
         unused->GetObject().SetActive(false);
     maxTime = levelTime;
     inventory.Init();
+    ShowTraySlots(inventorySize);
+}
+
+Object* HUD::HudElements::TrayCell(size_t index) const {
+    InventorySlot* slot = inventory.Item(index);
+    if (!slot)
+        return nullptr;
+    Object* cell = slot->GetObject().Parent();
+    UiImage* back = inventory.background.Get();
+    // A slot straight on the tray, beside its background, is its own cell.
+    if (!cell || (back && back->GetObject().Parent() == cell))
+        return &slot->GetObject();
+    return cell;
+}
+
+void HUD::HudElements::ShowTraySlots(int count) {
     for (size_t i = 0; i < inventory.slots.size(); ++i) {
-        if (InventorySlot* slot = inventory.slots[i].Get())
-            slot->SetActive(int(i) < inventorySize);
+        bool shown = int(i) < count;
+        if (InventorySlot* slot = inventory.Item(i))
+            slot->SetActive(shown);
+        if (Object* cell = TrayCell(i))
+            cell->SetActive(shown);
     }
 }
 
@@ -426,9 +445,24 @@ void HUD::UpdateState() {
         auto* clips = panel ? panel->GetComponent<Animator>() : nullptr;
         if (clips && clips->Parameter(kIsHidden) == 0) {
             clips->SetBool(kIsHidden, true);
-            clips->Play(kPanelOut);
+            FoldPanel(*panel, kPanelOut);
         }
     }
+}
+
+void HUD::FoldPanel(Object& panel, const char* state) {
+    auto* clips = panel.GetComponent<Animator>();
+    if (!clips)
+        return;
+    clips->Play(state);
+    // A folded panel is switched off once folded: its texts would show through.
+    Ref<Object> target(panel);
+    After(Utils::GetAnimationClipDuration(clips, state), [target] {
+        Object* live = target.Get();
+        auto* later = live ? live->GetComponent<Animator>() : nullptr;
+        if (later && later->Parameter(kIsHidden) != 0)
+            live->SetActive(false);
+    });
 }
 
 void HUD::UpdateTime(float time) {
@@ -635,9 +669,14 @@ void HUD::OnStart() {
     if (moneyClips && productClips) {
         bool inMenu = TMInitManager::isShopInMenuMode;
         moneyClips->SetBool(kIsHidden, inMenu);
-        moneyClips->Play(inMenu ? kPanelHidden : kPanelShown);
         productClips->SetBool(kIsHidden, !inMenu);
-        productClips->Play(inMenu ? kPanelShown : kPanelHidden);
+        if (inMenu) {
+            productClips->Play(kPanelShown);
+            FoldPanel(*moneyPanel, kPanelHidden);
+        } else {
+            moneyClips->Play(kPanelShown);
+            FoldPanel(*productsPanel, kPanelHidden);
+        }
     }
     Utils::WaitFrame(this, [this] {
         bool inMenu = TMInitManager::isShopInMenuMode;

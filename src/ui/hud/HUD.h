@@ -100,6 +100,13 @@ public:
         /// and an end value.
         void InitLevel(const std::string& levelNumber, const std::vector<float>& scoreRanges, float maxTime,
                        float score, float time, int inventorySize, bool isChallenge);
+        /// Shows the first `count` tray slots with their cells and hides the rest, so
+        /// the tray's layout closes up around the slots in use.
+        void ShowTraySlots(int count);
+        /// What is shown or hidden with tray slot `index`: the slot's parent cell (its
+        /// back picture and the slot), or the slot itself when it sits straight on the
+        /// tray; null without such a slot.
+        Object* TrayCell(size_t index) const;
         /// The clock at `time` seconds of the day.
         void UpdateTime(float time);
         /// Plays the hide state on the timer.
@@ -206,6 +213,9 @@ private:
     };
 
     void SwitchTo(HudLayout layout);
+    /// Plays a folding state on a panel and switches the panel off when it has folded
+    /// and is still meant to be hidden.
+    void FoldPanel(Object& panel, const char* state);
     void CarryStateTo(HudElements& layout, const HudElements& previous);
     void ApplyState(HudElements& layout);
     void OnTimelineStart(Component* sender, const EventTable& args);

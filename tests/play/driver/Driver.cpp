@@ -178,7 +178,7 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     if (condition.size() < at + 2)
         throw Failure(
             "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music, "
-            "score-above");
+            "score-above, level");
     const std::string& kind = condition[at];
     const std::string& name = condition[at + 1];
     World& world = _engine.GetWorld();
@@ -202,6 +202,10 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
             throw Failure("score-above: '" + name + "' is not a number");
         TMLevel* level = TMLevel::InstanceIfAny();
         return level && level->Score() > *least;
+    }
+    if (kind == "level") {
+        TMLevel* level = TMLevel::InstanceIfAny();
+        return level && level->LevelName() == name;
     }
     throw Failure("unknown condition '" + kind + "'");
 }
