@@ -108,6 +108,67 @@ void ActionCleanTable::OnComplete() {
     Action::OnComplete();
 }
 
+// --- StateTableRequireCleaning ----------------------------------------------------------
+
+void StateTableRequireCleaning::OnStart() {
+    UsableStateBlocker::OnStart();
+    if (Object* states = GetObject().FindChild(kStatesChild)) {
+        _states = Ref<Object>(states);
+        states->SetActive(true);
+    }
+    if (Usable* station = GetUsable()) {
+        station->isBusy = true;
+        station->forceBubble = true;
+    }
+}
+
+void StateTableRequireCleaning::OnUpdate() {
+    if (_cleaned)
+        return;
+    TMLevel* level = TMLevel::InstanceIfAny();
+    if (level && level->currentTimelineType == TimelineType::Outro) {
+        if (Usable* station = GetUsable()) {
+            station->isBusy = false;
+            station->forceBubble = false;
+        }
+        Clean();
+        return;
+    }
+    if (_isBubble)
+        return;
+    Usable* station = GetUsable();
+    ImageBubble* bubble = station ? station->imageBubble.Get() : nullptr;
+    // The guest's own bubble closes as it leaves; the exclamation waits for the seat to empty.
+    NodeUsable* seat = station ? station->nodeNPC.Get() : nullptr;
+    if (!bubble || (seat && seat->GetCharacter()))
+        return;
+    bubble->CallBubble(*this, std::string(ImageBubble::kExclamation), true);
+    _isBubble = true;
+}
+
+void StateTableRequireCleaning::OnActionFire(Action* action) {
+    if (!dynamic_cast<ActionCleanTable*>(action))
+        return;
+    if (Usable* station = GetUsable(); station && station->imageBubble)
+        station->imageBubble->CloseBubble(true);
+}
+
+void StateTableRequireCleaning::OnActionService(Action* action) {
+    if (dynamic_cast<ActionCleanTable*>(action))
+        Clean();
+}
+
+void StateTableRequireCleaning::Clean() {
+    if (_cleaned)
+        return;
+    _cleaned = true;
+    if (Object* states = _states.Get())
+        states->SetActive(false);
+    if (Usable* station = GetUsable(); station && station->imageBubble)
+        station->imageBubble->CloseBubble(true);
+    Send("OnService");
+}
+
 // --- ActionChangeClothes -----------------------------------------------------------------
 
 void ActionChangeClothes::Describe(Schema<ActionChangeClothes>& /*schema*/) {}

@@ -2,6 +2,7 @@
 
 #include "actors/actions/Action.h"
 #include "actors/service/ActionSimple.h"
+#include "actors/stations/UsableState.h"
 
 #include "engine/scene/Handle.h"
 
@@ -27,6 +28,31 @@ public:
     void Fire() override;
     /// 1 minus the station's upgrade bonus.
     float CalculateBonusDuration() override;
+};
+
+/// A table left dirty by its guest. While in this state the table is busy, so that no
+/// customer takes its seat; it shows its child "States" (the dirt) and an exclamation in
+/// its bubble, and a click asks for the row's cleaning action. A cleaning action serviced
+/// here hides the dirt and sends "OnService"; the start of the Outro does the same, so
+/// that no table stays dirty past the day.
+class StateTableRequireCleaning : public UsableStateBlocker {
+public:
+    static constexpr std::string_view kStatesChild = "States";
+
+    void OnActionFire(Action* action) override;
+    void OnActionService(Action* action) override;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    /// The dirt off, the bubble closed, the table on to its next state.
+    void Clean();
+
+    Ref<Object> _states;
+    bool _isBubble = false;
+    bool _cleaned = false;
 };
 
 /// A customer's stay in a changing room: it keeps the room busy, and at its end the

@@ -26,6 +26,7 @@ void RegisterService() {
     Registry::Add<ActionDeliverItem, Action>("ActionDeliverItem");
     Registry::Add<ActionDeliverItemAndHold, ActionDeliverItem>("ActionDeliverItemAndHold");
     Registry::Add<ActionCleanTable, Action>("ActionCleanTable");
+    Registry::Add<StateTableRequireCleaning, UsableState>("StateTableRequireCleaning");
     Registry::Add<ActionChangeClothes, ActionSimple>("ActionChangeClothes");
     Registry::Add<ActionSpawn, ActionSimple>("ActionSpawn");
     Registry::Add<ActionDropSatisfactionGlobal, Action>("ActionDropSatisfactionGlobal");

@@ -18,6 +18,10 @@ void SpriteRenderer::Describe(Schema<SpriteRenderer>& schema) {
         .Field("fill", &SpriteRenderer::_fill);
 }
 
+SpriteRenderer::~SpriteRenderer() {
+    _live.Remove(*this);
+}
+
 std::string_view SpriteRenderer::SpriteName() const {
     return _sprite ? std::string_view(_sprite->name) : "";
 }

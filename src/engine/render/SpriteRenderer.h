@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/LiveList.h"
 
 #include <string_view>
 
@@ -43,7 +44,12 @@ struct FieldCodec<FillValue> {
 /// material, drawMode, size, fill, sortingLayer, sortingOrder.
 class SpriteRenderer : public Renderer {
 public:
+    ~SpriteRenderer() override;
+
     static void Describe(Schema<SpriteRenderer>& schema);
+    /// Every sprite renderer created and not yet freed; `Live().ActiveIn(world)` is
+    /// what `world.FindAll<SpriteRenderer>()` finds, without the search.
+    static const LiveList<SpriteRenderer>& Live() { return _live; }
 
     const SpriteRef& GetSprite() const { return _sprite; }
     void SetSprite(SpriteRef sprite) { _sprite = std::move(sprite); }
@@ -82,7 +88,12 @@ public:
     Rect WorldBounds() const override;
     void Draw(DrawBuilder& builder, const RenderView& view) override;
 
+protected:
+    void OnCreate() override { _live.Add(*this); }
+
 private:
+    static inline LiveList<SpriteRenderer> _live;
+
     SpriteRef _sprite;
     Color _color = Color::White();
     bool _flipX = false;

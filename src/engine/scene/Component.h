@@ -3,6 +3,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string_view>
@@ -37,6 +38,10 @@ private:
 /// as disabled meanwhile; World::DestroyNow removes it at once. Its memory lasts until
 /// the frame's end either way. Waits, timers and routines belong to the component
 /// that started them and end with it or with its object's deactivation.
+///
+/// A per-frame hook (OnFixedStep, OnUpdate, OnLateUpdate) that a class leaves to this
+/// base is called once; the frame's passes skip it from then on. An override that
+/// calls this base's own empty hook therefore stops its own calls: don't.
 class Component : public Entity {
 public:
     ~Component() override;
@@ -84,9 +89,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnFixedStep() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnFixedStep() { _unusedHooks |= kFixedStepHook; }
+    virtual void OnUpdate() { _unusedHooks |= kUpdateHook; }
+    virtual void OnLateUpdate() { _unusedHooks |= kLateUpdateHook; }
     virtual void OnDestroy() {}
     virtual void OnFocusChanged(bool /*focused*/) {}
     virtual void OnPauseChanged(bool /*paused*/) {}
@@ -95,6 +100,9 @@ protected:
 private:
     friend class Object;
     friend class World;
+
+    /// Bits of `_unusedHooks`: per-frame hooks this class leaves to the base.
+    static constexpr uint8_t kFixedStepHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
 
     /// Runs one hook, logging what it throws with this component's class and object.
     template <typename Body>
@@ -118,6 +126,7 @@ private:
     bool _doomed = false;
     bool _enableDelivered = false;
     bool _destroyed = false;
+    uint8_t _unusedHooks = 0;
 };
 
 }  // namespace nk

@@ -113,7 +113,7 @@ void World::Awaken(Object& root) {
 }
 
 void World::Register(Component& component) {
-    _components.emplace_back(&component);
+    _components.push_back({Ref<Component>(&component)});
 }
 
 std::unique_ptr<Object> World::Detach(Object& object) {
@@ -360,6 +360,21 @@ void World::RunStarts() {
     _startQueue.swap(later);
 }
 
+template <typename Call>
+void World::RunPass(uint8_t hook, std::string_view name, Call call) {
+    // Components added meanwhile wait for the next pass; the list may grow under us.
+    size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (_components[i].unusedHooks & hook)
+            continue;
+        Component* component = _components[i].ref.Get();
+        if (component && component->_started && component->IsActiveAndEnabled()) {
+            component->Hook(name, [&] { call(*component); });
+            _components[i].unusedHooks = component->_unusedHooks;
+        }
+    }
+}
+
 void World::RunFixedSteps() {
     _fixedAccumulator += _time.deltaTime;
     int steps = 0;
@@ -370,35 +385,17 @@ void World::RunFixedSteps() {
             break;
         }
         _time.fixedTime += _time.fixedDeltaTime;
-        size_t count = _components.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* component = _components[i].Get();
-            if (component && component->_started && component->IsActiveAndEnabled()) {
-                component->Hook("OnFixedStep", [&] { component->OnFixedStep(); });
-            }
-        }
+        RunPass(Component::kFixedStepHook, "OnFixedStep", [](Component& c) { c.OnFixedStep(); });
     }
 }
 
 void World::RunUpdates() {
-    size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i].Get();
-        if (component && component->_started && component->IsActiveAndEnabled()) {
-            component->Hook("OnUpdate", [&] { component->OnUpdate(); });
-        }
-    }
+    RunPass(Component::kUpdateHook, "OnUpdate", [](Component& c) { c.OnUpdate(); });
     _waits.Tick(_time);
 }
 
 void World::RunLateUpdates() {
-    size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i].Get();
-        if (component && component->_started && component->IsActiveAndEnabled()) {
-            component->Hook("OnLateUpdate", [&] { component->OnLateUpdate(); });
-        }
-    }
+    RunPass(Component::kLateUpdateHook, "OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
 }
 
 void World::RunPendingDestroys() {
@@ -421,7 +418,7 @@ void World::RunPendingDestroys() {
 void World::EndFrame() {
     _waits.TickEndOfFrame(_time);
     RunPendingDestroys();
-    std::erase_if(_components, [](const Ref<Component>& ref) { return !ref; });
+    std::erase_if(_components, [](const Listed& listed) { return !listed.ref; });
     _waits.Collect();
     std::vector<std::unique_ptr<Entity>> graveyard;
     graveyard.swap(_graveyard);
@@ -442,7 +439,7 @@ void World::Step(double realDelta) {
 void World::ForEachCreated(const std::function<void(Component&)>& visit) {
     size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i].Get();
+        Component* component = _components[i].ref.Get();
         if (component && component->IsActiveAndEnabled())
             visit(*component);
     }

@@ -167,7 +167,16 @@ private:
     std::unordered_map<std::type_index, void*> _services;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
-    std::vector<Ref<Component>> _components;  // creation order
+    /// A component in the frame's passes, with the hooks its class leaves to the base
+    /// (copied from it once seen), so the passes skip it without touching it.
+    struct Listed {
+        Ref<Component> ref;
+        uint8_t unusedHooks = 0;
+    };
+    template <typename Call>
+    void RunPass(uint8_t hook, std::string_view name, Call call);
+
+    std::vector<Listed> _components;  // creation order
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<Object>> _doomedObjects;
     std::vector<Ref<Component>> _doomedComponents;

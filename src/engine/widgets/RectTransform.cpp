@@ -25,48 +25,56 @@ void RectTransform::OnStart() {
 // Setters -----------------------------------------------------------------
 
 void RectTransform::SetAnchorMin(Vec2 anchor) {
+    Shape before = CurrentShape();
     _anchorMin = anchor;
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::SetAnchorMax(Vec2 anchor) {
+    Shape before = CurrentShape();
     _anchorMax = anchor;
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    Shape before = CurrentShape();
     _anchorMin = min;
     _anchorMax = max;
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::SetPivot(Vec2 pivot) {
+    Shape before = CurrentShape();
     _pivot = pivot;
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
+    Shape before = CurrentShape();
     _position = position;
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::SetSizeDelta(Vec2 size) {
+    Shape before = CurrentShape();
     _sizeDelta = size;
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::SetOffsetMin(Vec2 offset) {
+    Shape before = CurrentShape();
     Vec2 max = OffsetMax();
     _sizeDelta = max - offset;
     _position = offset + _sizeDelta * _pivot;
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::SetOffsetMax(Vec2 offset) {
+    Shape before = CurrentShape();
     Vec2 min = OffsetMin();
     _sizeDelta = offset - min;
     _position = min + _sizeDelta * _pivot;
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::ApplyPendingOffsets() {
@@ -81,6 +89,7 @@ void RectTransform::ApplyPendingOffsets() {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
+    Shape before = CurrentShape();
     int axis = (edge == RectEdge::Left || edge == RectEdge::Right) ? 0 : 1;
     bool farEdge = edge == RectEdge::Right || edge == RectEdge::Top;
     float anchor = farEdge ? 1.f : 0.f;
@@ -88,13 +97,26 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     _anchorMax[axis] = anchor;
     _sizeDelta[axis] = size;
     _position[axis] = farEdge ? -inset - size * (1 - _pivot[axis]) : inset + size * _pivot[axis];
-    Refresh();
+    RefreshIfChanged(before);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+    Shape before = CurrentShape();
     int a = int(axis);
     float parentSize = a == 0 ? _parentRect.width : _parentRect.height;
     _sizeDelta[a] = size - parentSize * (_anchorMax[a] - _anchorMin[a]);
+    RefreshIfChanged(before);
+}
+
+RectTransform::Shape RectTransform::CurrentShape() const {
+    return {_anchorMin, _anchorMax, _pivot, _position, _sizeDelta};
+}
+
+void RectTransform::RefreshIfChanged(const Shape& before) {
+    // Once placed, a rectangle set to what it already is stays as it is and leaves
+    // the canvas clean; before its first layout it takes the provisional rectangle.
+    if (_placed && before == CurrentShape())
+        return;
     Refresh();
 }
 

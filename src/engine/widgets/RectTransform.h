@@ -75,7 +75,8 @@ struct FieldCodec<PendingVec2> {
 ///
 /// Layout runs per canvas when something is dirty: at the canvas's enabling, at
 /// each rectangle's start, once a frame, before drawing and before hit tests.
-/// Setters apply to this rectangle at once and mark the canvas for the rest.
+/// Setters apply to this rectangle at once and mark the canvas for the rest; once
+/// laid out, a setter that leaves the rectangle as it was marks nothing.
 class RectTransform final : public Component {
 public:
     Vec2 AnchorMin() const { return _anchorMin; }
@@ -142,6 +143,13 @@ protected:
     void OnStart() override;
 
 private:
+    /// The values the setters change, to tell whether a setter changed anything.
+    struct Shape {
+        Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape CurrentShape() const;
+    void RefreshIfChanged(const Shape& before);
     void Refresh();
     void NotifyIfResized();
 

@@ -30,6 +30,11 @@ void Text::Invalidate() {
 }
 
 void Text::SetText(std::string text) {
+    if (text == _text) {
+        // Laid out afresh, but the rectangles around it cannot change.
+        _layout.reset();
+        return;
+    }
     _text = std::move(text);
     Invalidate();
 }
@@ -125,17 +130,19 @@ void Text::DrawGraphic(UiDrawContext& context) {
         return;
     const Mat3& m = context.localToPixels;
     nk::Rect local = rect->LocalRect();
-    TextPlacement placement;
-    placement.origin = Vec2(m * Vec3(local.x, local.y + local.height, 1));
-    placement.scale = glm::length(Vec2(m[0]));
-    placement.rotation = std::atan2(m[0].y, m[0].x);
+    // Layout y runs down the box, local y up it. A box scaled to nothing, by itself
+    // or by anything above it, has no placement and draws nothing.
+    const std::optional<TextPlacement> placement = TextPlacement::Through(
+        Vec2(m * Vec3(local.x, local.y + local.height, 1)), glm::mat2(Vec2(m[0]), -Vec2(m[1])));
+    if (!placement)
+        return;
     std::optional<TextOutline> outline;
     if (_outlineWidth > 0) {
         Color color = _outlineColor;
         color.a *= context.alpha * _tint.a;
         outline = TextOutline{color, _outlineWidth};
     }
-    AppendText(context.builder.List(), *atlas, layout, placement, fill, outline,
+    AppendText(context.builder.List(), *atlas, layout, *placement, fill, outline,
                context.builder.CurrentClip());
     // Glyphs met for the first time were only rasterised just now; the list is drawn
     // right after it is built, so they go to the page textures before that.

@@ -16,7 +16,8 @@ namespace nk {
 class Text final : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
-    /// Sets the string and lays it out again, even when it is the same as before.
+    /// Sets the string and lays it out again, even when it is the same as before;
+    /// only a different string marks the canvas for layout.
     void SetText(std::string text);
     const std::string& Font() const { return _font; }
     void SetFont(std::string font);

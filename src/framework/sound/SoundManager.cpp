@@ -4,6 +4,8 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/storage/AssetFolder.h"
 #include "engine/widgets/Text.h"
 
@@ -600,10 +602,20 @@ void SoundManager::UpdateDebug() {
         return;
     Text* text = debugText.Get();
     if (!text) {
+        // A search of every object each frame would cost more than the rest of the
+        // sound; the label comes with a scene, so a search per set of scenes will do.
+        const std::vector<Scene*> scenes = GetWorld().Scenes();
+        const bool searched =
+            std::equal(scenes.begin(), scenes.end(), _debugSearchedScenes.begin(), _debugSearchedScenes.end(),
+                       [](Scene* scene, const Ref<Scene>& seen) { return seen.Get() == scene; });
+        if (searched)
+            return;
         Object* object = GetWorld().FindByName(kDebugObject);
         text = object ? object->GetComponent<Text>() : nullptr;
-        if (!text)
+        if (!text) {
+            _debugSearchedScenes.assign(scenes.begin(), scenes.end());
             return;
+        }
         debugText = text;
     }
     std::string shown = "Now playing: ";

@@ -18,6 +18,7 @@
 
 namespace nk {
 
+class Scene;
 class Text;
 
 /// One row of the sound workbook's Sound, Music or Cascade table. Each table fills only
@@ -75,7 +76,8 @@ public:
     static constexpr float VOLUME_POWER = 4;
     /// Seconds of a music cross-fade.
     static constexpr float FADE_TIME = 1.5f;
-    /// Shows the effect sources on a text object named "SoundDebug" when there is one.
+    /// Shows the effect sources on a text object named "SoundDebug" when there is one;
+    /// while there is none, it is looked for again whenever the loaded scenes change.
     static inline bool DEBUG = true;
 
     float masterVolume = 1;
@@ -88,6 +90,8 @@ public:
     Sheet musicSheet;
     Sheet cascadeSheet;
     Ref<Text> debugText;
+    /// The scenes as they were when the debug label was last looked for in vain.
+    std::vector<Ref<Scene>> _debugSearchedScenes;
 
     /// Reads the workbook's tables and the music and cascade files. Runs once; later
     /// calls return at once. A missing table or a broken Cascade row ends the reading

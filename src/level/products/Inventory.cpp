@@ -75,7 +75,7 @@ void Inventory::SetItem(size_t index, const std::string& id) {
     HUD* hud = HUD::Instance();
     if (!hud)
         return;
-    for (HudLayout layout : {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow}) {
+    for (HudLayout layout : HUD::kLayouts) {
         if (InventorySlot* slot = hud->Layout(layout).inventory.Item(index)) {
             slot->itemId = id;
             slot->UpdateSlot(false);

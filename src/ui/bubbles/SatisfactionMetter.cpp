@@ -36,18 +36,21 @@ bool SatisfactionMetter::HeartLit(int index, int halves) {
 void SatisfactionMetter::UpdateImages(int halves) {
     int lastLit = -1;
     for (size_t i = 0; i < images.size(); ++i) {
-        bool lit = HeartLit(int(i), halves);
-        if (UiImage* heart = images[i].Get())
-            heart->GetObject().SetActive(lit);
-        if (lit)
+        if (HeartLit(int(i), halves))
             lastLit = int(i);
     }
-    if (halves % 2 != 1 || lastLit < 0)
-        return;
-    _cycleCounter -= float(GetWorld().GetTime().deltaTime);
-    if (UiImage* heart = images[size_t(lastLit)].Get())
-        heart->GetObject().SetActive(_cycleCounter < _cycle * 0.5f);
-    if (_cycleCounter < 0)
+    // Each heart is switched once a frame: a blinking one straight to its phase.
+    const bool blinks = halves % 2 == 1 && lastLit >= 0;
+    if (blinks)
+        _cycleCounter -= float(GetWorld().GetTime().deltaTime);
+    for (size_t i = 0; i < images.size(); ++i) {
+        bool shown = HeartLit(int(i), halves);
+        if (blinks && int(i) == lastLit)
+            shown = _cycleCounter < _cycle * 0.5f;
+        if (UiImage* heart = images[i].Get())
+            heart->GetObject().SetActive(shown);
+    }
+    if (blinks && _cycleCounter < 0)
         _cycleCounter = _cycle;
 }
 

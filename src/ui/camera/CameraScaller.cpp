@@ -52,7 +52,9 @@ CameraFit CameraFit::For(float width, float height, bool noBand) {
         fit.fitCase = Case::Wide;
         fit.size = hh;
         const float shown = height * PlayField::kRatio;
-        fit.position = {hw - (width - shown) * hw / shown, -hh};
+        fit.margin = std::max(0.f, (width - shown - PlayField::kWideBand * height) / 2);
+        // The field's right edge stands `margin` in from the screen's.
+        fit.position = {PlayField::kWidth - (width / 2 - fit.margin) * PlayField::kWidth / shown, -hh};
     } else {
         fit.fitCase = Case::Narrow;
         fit.size = hw / aspect;

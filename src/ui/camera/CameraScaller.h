@@ -27,6 +27,9 @@ struct PlayField {
     /// Screens with an aspect strictly between these show a 16:10 band.
     static constexpr float kBandLow = 1.35f;
     static constexpr float kBandHigh = 1.59f;
+    /// The widest the HUD's band left of the field gets, in screen heights. A wider
+    /// screen shows band and field together in its middle, between dark margins.
+    static constexpr float kWideBand = 0.4f;
 };
 
 /// How the main camera shows the play field on a screen of a given size.
@@ -36,11 +39,14 @@ struct CameraFit {
     float size = PlayField::kHalfHeight;  // orthographic half height
     Vec2 position{PlayField::kHalfWidth, -PlayField::kHalfHeight};
     float heightDifference = 0;  // band case: screen height - band height, pixels
+    float margin = 0;            // wide case: pixels left dark at each side
 
     /// The fit for a screen of `width` x `height` pixels. A 16:10 band (unless
     /// `noBand`) keeps the field's height whole with bands above and below; wider
-    /// screens fill the height with the field's right edge on the screen's right edge;
-    /// narrower ones fill the width with the field's top edge on the screen's top.
+    /// screens fill the height with the field's right edge on the screen's right edge,
+    /// or for screens wider than the field and the HUD's widest band, `margin` pixels
+    /// in from it so that band and field stand in the middle; narrower ones fill the
+    /// width with the field's top edge on the screen's top.
     static CameraFit For(float width, float height, bool noBand);
 };
 

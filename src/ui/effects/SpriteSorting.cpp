@@ -31,11 +31,13 @@ bool SortingOrder::KeepsOwnOrder(std::string_view tag) {
 }
 
 void SortingOrder::RefreshSortingOrder() {
+    // The registries stand in for a search of the whole world every frame; the
+    // order a sprite gets depends only on itself, so their order does not matter.
     sprites.clear();
     World& world = GetWorld();
-    for (SpriteRenderer* renderer : world.FindAll<SpriteRenderer>())
+    for (SpriteRenderer* renderer : SpriteRenderer::Live().ActiveIn(world))
         sprites.emplace_back(renderer);
-    for (SlotSortingList* list : world.FindAll<SlotSortingList>()) {
+    for (SlotSortingList* list : SlotSortingList::Live().ActiveIn(world)) {
         if (SpriteRenderer* parent = list->parentSprite.Get())
             sprites.emplace_back(parent);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LiveList.h"
 #include "engine/scene/Registry.h"
 
 #include <string>
@@ -62,12 +63,20 @@ public:
     Ref<SpriteRenderer> parentSprite;
     std::vector<Ref<SpriteRenderer>> childrenSprites;
 
+    ~SlotSortingList() override { _live.Remove(*this); }
+
     void Refresh();
+    /// Every list created and not yet freed, for the depth sort.
+    static const LiveList<SlotSortingList>& Live() { return _live; }
 
     static void Describe(Schema<SlotSortingList>& schema);
 
 protected:
+    void OnCreate() override { _live.Add(*this); }
     void OnUpdate() override { Refresh(); }
+
+private:
+    static inline LiveList<SlotSortingList> _live;
 };
 
 /// Keeps sprites on a station just above the station's own sprite: the normal or,

@@ -19,12 +19,14 @@
 #include "level/products/MenuMenuManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
+#include "ui/camera/CameraScaller.h"
 #include "ui/counters/Counters.h"
 #include "ui/counters/ProgressBar.h"
 #include "ui/effects/MaterialManager.h"
 #include "ui/menus/BaseUIManager.h"
 #include "ui/menus/ScreenLinks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 
@@ -98,12 +100,22 @@ std::optional<int> ParseInt(std::string_view text) {
 
 // Pure rules ---------------------------------------------------------------
 
+static_assert(HUD::kWideBand == PlayField::kWideBand, "the HUD's widest band is the one the camera leaves");
+
 HudLayout HUD::ChooseLayout(float aspect, float gameRatio) {
     if (aspect > kBandLow && aspect < kBandHigh)
         aspect = kBandAspect;
+    if (aspect >= gameRatio + kWideBand)
+        return HudLayout::VerticalWide;
     if (aspect > gameRatio)
         return aspect <= kNarrowLimit ? HudLayout::VerticalNarrow : HudLayout::Vertical;
     return HudLayout::Horizontal;
+}
+
+float HUD::MarginFor(Vec2 size, float gameRatio) {
+    if (size.y <= 0)
+        return 0;
+    return std::max(0.f, (size.x - (gameRatio + kWideBand) * size.y) / 2);
 }
 
 const char* HUD::ClockState(float time, float maxTime) {
@@ -302,6 +314,9 @@ void HUD::Describe(Schema<HUD>& schema) {
         .Field("horizontal", &HUD::horizontal)
         .Field("vertical", &HUD::vertical)
         .Field("verticalNarrow", &HUD::verticalNarrow)
+        .Field("verticalWide", &HUD::verticalWide)
+        .Field("leftMargin", &HUD::leftMargin)
+        .Field("rightMargin", &HUD::rightMargin)
         .Field("moneyPanel", &HUD::moneyPanel)
         .Field("moneyAmountText", &HUD::moneyAmountText)
         .Field("productsPanel", &HUD::productsPanel)
@@ -325,6 +340,8 @@ HUD::HudElements& HUD::Layout(HudLayout layout) {
             return vertical;
         case HudLayout::VerticalNarrow:
             return verticalNarrow;
+        case HudLayout::VerticalWide:
+            return verticalWide;
         case HudLayout::Horizontal:
             break;
     }
@@ -358,7 +375,7 @@ void HUD::OnRectResized() {
 void HUD::SwitchTo(HudLayout layout) {
     HudElements& chosen = Layout(layout);
     HudElements* previous = _currentHUD;
-    for (HudLayout other : {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow}) {
+    for (HudLayout other : kLayouts) {
         if (Object* root = Layout(other).root.Get(); root && other != layout)
             root->SetActive(false);
     }
@@ -372,13 +389,19 @@ void HUD::SwitchTo(HudLayout layout) {
         PlayState(chosen.mouse.Get(), kIconIn);
     SetTogglesStates(chosen, _isToggleShop);
     auto* rect = GetComponent<RectTransform>();
-    if (layout == HudLayout::Vertical && rect) {
+    float margin = 0;
+    if (rect && (layout == HudLayout::Vertical || layout == HudLayout::VerticalWide)) {
+        float ratio = GameView.y > 0 ? GameView.x / GameView.y : 1;
+        if (layout == HudLayout::VerticalWide)
+            margin = MarginFor(rect->Size(), ratio);
         if (auto* rootRect = chosen.root ? chosen.root->GetComponent<RectTransform>() : nullptr) {
-            float ratio = GameView.y > 0 ? GameView.x / GameView.y : 1;
             rootRect->SetSizeWithCurrentAnchors(RectAxis::Horizontal,
-                                                rect->Size().x - ratio * rect->Size().y);
+                                                rect->Size().x - 2 * margin - ratio * rect->Size().y);
+            if (layout == HudLayout::VerticalWide)
+                rootRect->SetAnchoredPosition({margin, rootRect->AnchoredPosition().y});
         }
     }
+    PlaceMargins(margin);
     _currentHUD = &chosen;
     _currentLayout = layout;
     bool vertical = layout != HudLayout::Horizontal;
@@ -391,6 +414,24 @@ void HUD::SwitchTo(HudLayout layout) {
     if (previous != &chosen)
         CarryStateTo(chosen, *previous);
     UpdateScore(level ? level->Score() : 0, true);
+}
+
+void HUD::PlaceMargins(float margin) {
+    for (Object* side : {leftMargin.Get(), rightMargin.Get()}) {
+        if (!side)
+            continue;
+        side->SetActive(margin > 0);
+        if (auto* sideRect = side->GetComponent<RectTransform>(); sideRect && margin > 0)
+            sideRect->SetSizeWithCurrentAnchors(RectAxis::Horizontal, margin);
+    }
+    // The tap prompt and the skip buttons keep to the field's lower-right corner.
+    Object* skips = verticalSkip ? verticalSkip->Parent() : nullptr;
+    for (Object* group : {tapToContinueGroup.Get(), skips}) {
+        if (auto* groupRect = group ? group->GetComponent<RectTransform>() : nullptr) {
+            groupRect->SetOffsetMin({margin, groupRect->OffsetMin().y});
+            groupRect->SetOffsetMax({-margin, groupRect->OffsetMax().y});
+        }
+    }
 }
 
 void HUD::CarryStateTo(HudElements& layout, const HudElements& previous) {
@@ -413,7 +454,7 @@ void HUD::InitLevel(const std::string& levelNumber, const std::vector<float>& sc
     // left behind that was closed some other way than by starting to play.
     if (!TMInitManager::isShopModeActivated)
         TMInitManager::showShopHUD = false;
-    for (HudLayout layout : {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow})
+    for (HudLayout layout : kLayouts)
         Layout(layout).InitLevel(levelNumber, scoreRanges, maxTime, score, time, inventorySize, isChallenge);
     _instance = Ref<HUD>(this);
     UpdateState();
@@ -434,7 +475,7 @@ void HUD::ApplyState(HudElements& layout) {
 
 void HUD::UpdateState() {
     _shopDisplay = TMInitManager::showShopHUD;
-    for (HudLayout layout : {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow})
+    for (HudLayout layout : kLayouts)
         ApplyState(Layout(layout));
     if (*_shopDisplay)
         return;
@@ -455,7 +496,7 @@ void HUD::FoldPanel(Object& panel, const char* state) {
     if (!clips)
         return;
     clips->Play(state);
-    // A folded panel is switched off once folded: its texts would show through.
+    // A folded panel is switched off once folded, out of the draw and hit passes.
     Ref<Object> target(panel);
     After(Utils::GetAnimationClipDuration(clips, state), [target] {
         Object* live = target.Get();
@@ -572,7 +613,7 @@ void HUD::PopDiamond(bool sideObjectiveCompleted) {
         return;
     if (!sideObjectiveCompleted) {
         // Every layout shows the failed pictures, so a later switch keeps them.
-        for (HudLayout layout : {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow}) {
+        for (HudLayout layout : kLayouts) {
             Object* diamond = Layout(layout).diamond.Get();
             if (!diamond)
                 continue;
@@ -651,7 +692,7 @@ void HUD::OnStart() {
     std::shared_ptr<TMPlayerData> profile = Profile();
     MoneyAmount(profile ? profile->money : 0);
     if (IsChallenge()) {
-        for (HudLayout layout : {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow}) {
+        for (HudLayout layout : kLayouts) {
             for (Object* icon : {Layout(layout).mouse.Get(), Layout(layout).diamond.Get()}) {
                 if (icon)
                     icon->SetActive(false);
@@ -689,7 +730,7 @@ void HUD::OnStart() {
         Utils::WaitFrame(this, [this] {
             bool menuMode = TMInitManager::isShopInMenuMode;
             SetTogglesStates(*_currentHUD, !menuMode);
-            for (HudLayout layout : {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow})
+            for (HudLayout layout : kLayouts)
                 ShowToggleSprites(Layout(layout));
         });
     });

@@ -27,18 +27,20 @@ class ToggleGroup;
 class Button;
 class UiImage;
 
-/// Which of the HUD's three layouts is in use.
-enum class HudLayout : uint8_t { Horizontal, Vertical, VerticalNarrow };
+/// Which of the HUD's four layouts is in use.
+enum class HudLayout : uint8_t { Horizontal, Vertical, VerticalNarrow, VerticalWide };
 
 /// The screen-space display over a level being played or shopped for: level label and
 /// number, location name, difficulty stars, clock, score (or challenge) bar, the tray,
 /// the money and products panels, the shop toggles, pause, the collectible and diamond
 /// icons, skip buttons and the tap-to-continue prompt.
 ///
-/// It owns three complete layouts of the same elements, of which one is active: a
+/// It owns four complete layouts of the same elements, of which one is active: a
 /// strip across the top (horizontal, for screens no wider than the play field), a
-/// band beside the field (vertical) and a narrower band for screens just wider than
-/// the field (verticalNarrow). The choice follows the aspect of the HUD's own
+/// band beside the field (vertical), a narrower band for screens just wider than
+/// the field (verticalNarrow) and, for screens so wide that the band would pass
+/// its widest, a band of that width with larger pieces (verticalWide), band and
+/// field then standing centred between dark margins. The choice follows the aspect of the HUD's own
 /// rectangle and is made again whenever it changes size. Every layout is filled when
 /// the level starts and a switch carries the display state over, so a resize in the
 /// middle of a level loses nothing.
@@ -51,6 +53,11 @@ public:
     static constexpr float kBandAspect = 1.6f;
     /// Up to this aspect (above the game view's) the narrow vertical layout is used.
     static constexpr float kNarrowLimit = 1.61f;
+    /// The widest the band beside the field gets, in heights of the HUD; screens
+    /// wider than the field and such a band use the wide layout.
+    static constexpr float kWideBand = 0.4f;
+    static constexpr HudLayout kLayouts[] = {HudLayout::Horizontal, HudLayout::Vertical,
+                                             HudLayout::VerticalNarrow, HudLayout::VerticalWide};
     /// Seconds of scaled time between the day's end and the clock hiding.
     static constexpr double kHideClockDelay = 5;
     /// Points between a challenge bar's two ends.
@@ -134,6 +141,10 @@ public:
     static std::optional<LevelLabel> LabelFor(std::string_view levelId, bool inBonusContent);
     /// The layout for a rectangle of aspect `aspect` beside a game view of aspect `gameRatio`.
     static HudLayout ChooseLayout(float aspect, float gameRatio);
+    /// The width of each dark margin left of the band and right of the field on a
+    /// rectangle of `size` beside a game view of aspect `gameRatio`: 0 unless the
+    /// band would be wider than kWideBand heights.
+    static float MarginFor(Vec2 size, float gameRatio);
     /// The clock state for `time` of `maxTime`; null when none is to be played.
     static const char* ClockState(float time, float maxTime);
 
@@ -141,6 +152,10 @@ public:
     HudElements horizontal;
     HudElements vertical;
     HudElements verticalNarrow;
+    HudElements verticalWide;
+    /// The dark margins of very wide screens, on the HUD's left and right edges.
+    Ref<Object> leftMargin;
+    Ref<Object> rightMargin;
     Ref<Object> moneyPanel;
     Ref<Text> moneyAmountText;
     Ref<Object> productsPanel;
@@ -213,6 +228,8 @@ private:
     };
 
     void SwitchTo(HudLayout layout);
+    /// Sizes the margins and keeps the shared corner pieces inside them.
+    void PlaceMargins(float margin);
     /// Plays a folding state on a panel and switches the panel off when it has folded
     /// and is still meant to be hidden.
     void FoldPanel(Object& panel, const char* state);

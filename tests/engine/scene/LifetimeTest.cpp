@@ -1,8 +1,10 @@
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,109 @@ TEST_F(LifetimeTest, DeadReferenceThrowsOnArrow) {
     world.DestroyNow(object);
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_THROW((void)ref->Name(), DeadReferenceError);
+}
+
+/// Counts the per-frame hooks of the classes below.
+struct HookCounts {
+    int fixed = 0, update = 0, late = 0;
+    bool operator==(const HookCounts&) const = default;
+};
+
+class UpdatesOnly : public Component {
+public:
+    HookCounts counts;
+
+protected:
+    void OnUpdate() override { ++counts.update; }
+};
+
+class LateAndFixed final : public Component {
+public:
+    HookCounts counts;
+
+protected:
+    void OnFixedStep() override { ++counts.fixed; }
+    void OnLateUpdate() override { ++counts.late; }
+};
+
+/// Overrides nothing itself; its base's update must still run.
+class InheritsUpdates final : public UpdatesOnly {};
+
+/// Adds a late update and calls on to its base's update.
+class ExtendsUpdates final : public UpdatesOnly {
+protected:
+    void OnUpdate() override { UpdatesOnly::OnUpdate(); }
+    void OnLateUpdate() override { ++counts.late; }
+};
+
+TEST_F(LifetimeTest, PerFrameHooksRunEveryFrameWhereverAClassOrItsBasesDefineThem) {
+    Object& object = world.CreateObject("Hooks");
+    auto* lateAndFixed = object.AddComponent<LateAndFixed>();
+    auto* inherits = object.AddComponent<InheritsUpdates>();
+    auto* extends = object.AddComponent<ExtendsUpdates>();
+    auto* plain = object.AddComponent<UpdatesOnly>();
+    world.SetFixedDeltaTime(0.02);
+    for (int i = 0; i < 4; ++i)
+        world.Step(0.02);
+    struct Case {
+        const char* name;
+        HookCounts actual, expected;
+    };
+    const Case cases[] = {
+        {"late and fixed", lateAndFixed->counts, {4, 0, 4}},
+        {"inherits updates", inherits->counts, {0, 4, 0}},
+        {"extends updates", extends->counts, {0, 4, 4}},
+        {"updates only", plain->counts, {0, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.actual, c.expected);
+    }
+    // Disabled and enabled again, a skipped hook stays skipped and a used one comes back.
+    lateAndFixed->SetEnabled(false);
+    world.Step(0.02);
+    lateAndFixed->SetEnabled(true);
+    world.Step(0.02);
+    EXPECT_EQ(lateAndFixed->counts, (HookCounts{5, 0, 5}));
+}
+
+TEST_F(LifetimeTest, LiveSpritesOfAWorldAreWhatASearchOfItsActiveObjectsFinds) {
+    auto sorted = [](std::vector<SpriteRenderer*> list) {
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    auto sprite = [&](World& in, const char* name, Object* parent = nullptr) {
+        return in.CreateObject(name, parent).AddComponent<SpriteRenderer>();
+    };
+    sprite(world, "Shown");
+    Object& hidden = world.CreateObject("Hidden");
+    sprite(world, "UnderHidden", &hidden);
+    hidden.SetActive(false);
+    Object& shownLater = world.CreateObject("ShownLater");
+    shownLater.SetActive(false);
+    sprite(world, "NeverCreatedYet", &shownLater);
+    SpriteRenderer* gone = sprite(world, "Gone");
+    world.DestroyNow(gone->GetObject());
+    SpriteRenderer* leaving = sprite(world, "Leaving");
+    world.Destroy(leaving->GetObject());
+    Object& twoSprites = world.CreateObject("TwoSprites");
+    twoSprites.AddComponent<SpriteRenderer>();
+    twoSprites.AddComponent<SpriteRenderer>();
+    World other;
+    sprite(other, "Elsewhere");
+
+    auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(sorted(SpriteRenderer::Live().ActiveIn(world)), sorted(world.FindAll<SpriteRenderer>()));
+        EXPECT_EQ(SpriteRenderer::Live().ActiveIn(other).size(), 1u);
+    };
+    expectSame("as built");
+    shownLater.SetActive(true);
+    hidden.SetActive(true);
+    expectSame("after activation");
+    world.EndFrame();
+    expectSame("after the frame's destroys");
+    EXPECT_EQ(SpriteRenderer::Live().ActiveIn(world).size(), 5u);
 }
 
 }  // namespace

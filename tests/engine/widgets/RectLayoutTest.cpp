@@ -1,6 +1,9 @@
 #include "WidgetFixture.h"
 
 #include "engine/widgets/Layout.h"
+#include "engine/widgets/Text.h"
+
+#include <functional>
 
 namespace nk::testing {
 namespace {
@@ -141,6 +144,64 @@ TEST_F(RectLayoutTest, FirstLayoutReachesComponentsBeforeTheirStart) {
     panel.GetComponent<RectTransform>()->SetSizeDelta({300, 40});
     Layout();
     EXPECT_EQ(resizedEvents, 1);
+}
+
+TEST_F(RectLayoutTest, OnlyRealChangesMarkTheCanvasForLayout) {
+    RectTransform& rect = Widget("Panel", nullptr, Vec2(0.25f), Vec2(0.75f), Vec2(5, 6), Vec2(10, 20));
+    rect.SetPivot(Vec2(0.5f));
+    Object& labelObject = world.CreateObject("Label", &rect.GetObject());
+    labelObject.AddComponent<RectTransform>();
+    auto* label = labelObject.AddComponent<Text>();
+    label->SetText("Score");
+    Layout();
+    const Vec2 min = rect.OffsetMin(), max = rect.OffsetMax();
+    const float width = rect.Size().x;
+    struct Case {
+        const char* setter;
+        std::function<void()> same, changed;
+    };
+    const Case cases[] = {
+        {"anchors", [&] { rect.SetAnchors(Vec2(0.25f), Vec2(0.75f)); },
+         [&] { rect.SetAnchors(Vec2(0), Vec2(1)); }},
+        {"anchor min", [&] { rect.SetAnchorMin(Vec2(0.25f)); }, [&] { rect.SetAnchorMin(Vec2(0.2f)); }},
+        {"anchor max", [&] { rect.SetAnchorMax(Vec2(0.75f)); }, [&] { rect.SetAnchorMax(Vec2(0.8f)); }},
+        {"pivot", [&] { rect.SetPivot(Vec2(0.5f)); }, [&] { rect.SetPivot(Vec2(0)); }},
+        {"position",
+         [&] {
+             rect.SetAnchoredPosition({5, 6});
+         },
+         [&] {
+             rect.SetAnchoredPosition({5, 7});
+         }},
+        {"size",
+         [&] {
+             rect.SetSizeDelta({10, 20});
+         },
+         [&] {
+             rect.SetSizeDelta({10, 21});
+         }},
+        {"offset min", [&] { rect.SetOffsetMin(min); }, [&] { rect.SetOffsetMin(min + Vec2(1)); }},
+        {"offset max", [&] { rect.SetOffsetMax(max); }, [&] { rect.SetOffsetMax(max + Vec2(1)); }},
+        {"width", [&] { rect.SetWidth(width); }, [&] { rect.SetWidth(width + 1); }},
+        {"text", [&] { label->SetText("Score"); }, [&] { label->SetText("Scores"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setter);
+        c.same();
+        EXPECT_FALSE(canvas->IsDirty());
+        c.changed();
+        EXPECT_TRUE(canvas->IsDirty());
+        Layout();
+        c.same();  // back to the first value: a change again
+        EXPECT_TRUE(canvas->IsDirty());
+        Layout();
+    }
+    // A label given its own string again is still laid out afresh.
+    label->Layout();
+    const int layouts = label->LayoutCount();
+    label->SetText(label->GetText());
+    label->Layout();
+    EXPECT_GT(label->LayoutCount(), layouts);
 }
 
 }  // namespace

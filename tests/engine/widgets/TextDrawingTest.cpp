@@ -45,5 +45,61 @@ TEST_F(WidgetTest, LabelsUploadTheirNewGlyphsInTheFrameThatDrawsThem) {
     }
 }
 
+// A label squashes with the panel it sits on, and one scaled to nothing on either
+// axis, by its parent or by anything further up, draws nothing at all.
+TEST_F(WidgetTest, LabelsFollowTheScaleOfWhatTheySitOn) {
+    if (!SystemFonts::Shared())
+        GTEST_SKIP() << "the game's font packages are not installed";
+    RecordingDevice device;
+    GlyphAtlas atlas(device, 256);
+    ui.fonts = SystemFonts::Shared();
+    ui.atlas = &atlas;
+    Object& outer = Widget("Outer").GetObject();
+    Object& panel = Widget("Panel", &outer).GetObject();
+    auto* label = Widget("Label", &panel, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400, 60))
+                      .GetObject()
+                      .AddComponent<Text>();
+    label->SetFont("Comfortaa-Bold");
+    label->SetFontSize(40);
+    label->SetText("Hello");
+    auto drawnSize = [&] {
+        Layout();
+        DrawList list;
+        DrawBuilder builder(list);
+        RenderView view;
+        view.width = int(kScreen.x);
+        view.height = int(kScreen.y);
+        canvas->Draw(builder, view);
+        Vec2 min(1e9f), max(-1e9f);
+        for (const auto& vertex : list.vertices) {
+            min = glm::min(min, Vec2(vertex.x, vertex.y));
+            max = glm::max(max, Vec2(vertex.x, vertex.y));
+        }
+        return list.vertices.empty() ? Vec2(0) : max - min;
+    };
+    const Vec2 full = drawnSize();
+    ASSERT_GT(full.y, 10);
+    struct Case {
+        Vec2 outerScale, panelScale;
+        Vec2 drawn;  // of the unscaled size
+    };
+    const Case cases[] = {
+        {{1, 1}, {1, 0}, {0, 0}},       {{1, 1}, {0, 1}, {0, 0}},    {{1, 1}, {0, 0}, {0, 0}},
+        {{1, 0}, {1, 1}, {0, 0}},       {{0.5f, 1}, {1, 0}, {0, 0}}, {{1, 1}, {1, 0.5f}, {1, 0.5f}},
+        {{1, 0.5f}, {2, 1}, {2, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        outer.SetLocalScale(c.outerScale);
+        panel.SetLocalScale(c.panelScale);
+        const Vec2 drawn = drawnSize();
+        SCOPED_TRACE(::testing::Message() << "outer " << c.outerScale.x << "x" << c.outerScale.y << ", panel "
+                                          << c.panelScale.x << "x" << c.panelScale.y);
+        const Vec2 expected = full * c.drawn;
+        const Vec2 slack = Vec2(2) + expected * 0.03f;  // glyphs rasterised at another size
+        EXPECT_NEAR(drawn.x, expected.x, slack.x);
+        EXPECT_NEAR(drawn.y, expected.y, slack.y);
+    }
+}
+
 }  // namespace
 }  // namespace nk::testing

@@ -37,6 +37,7 @@ constexpr const char* kProfileName = "Autoplay";
 constexpr const char* kStartupScene = "Init";
 constexpr double kStartupSeconds = 30;  // game seconds the start-up scene may take to appear
 constexpr int kLastIntroLevel = 10;     // later levels of a chapter start at Gameplay
+constexpr const char* kHelperTag = "Helper";
 
 /// The role a click action's class gives a station.
 StationRole RoleOfType(std::string_view type, const Usable& usable) {
@@ -96,12 +97,13 @@ StationView ViewOf(const Usable& usable) {
     return view;
 }
 
-/// The heroine's queue: the playable character's, else the first one's.
+/// The heroine's queue: the playable character's (a helper is playable too, but is not
+/// her), else the first one's.
 Controllable* HeroineQueue(const World& world) {
     std::vector<Controllable*> queues = world.FindAll<Controllable>();
     for (Controllable* queue : queues) {
         Character* character = queue->GetCharacter();
-        if (queue->IsActiveAndEnabled() && character &&
+        if (queue->IsActiveAndEnabled() && character && queue->GetObject().Tag() != kHelperTag &&
             character->characterType == Character::CharacterType::playable)
             return queue;
     }
@@ -135,6 +137,30 @@ std::vector<OrderView> Orders(const World& world) {
 /// The serial of the newest request in the queue; a press that queues one changes it.
 uint64_t LastSerial(const Controllable* queue) {
     return queue && !queue->IsEmpty() ? queue->ActionChain().back().serial + 1 : 0;
+}
+
+/// The newest request of each helper's queue; a press a helper takes changes one.
+std::vector<uint64_t> HelperSerials(const World& world) {
+    std::vector<uint64_t> serials;
+    for (Controllable* queue : world.FindAll<Controllable>()) {
+        if (queue->GetObject().Tag() == kHelperTag)
+            serials.push_back(LastSerial(queue));
+    }
+    return serials;
+}
+
+/// The stations a helper was asked to work at already.
+std::vector<std::string> HelperStations(const World& world) {
+    std::vector<std::string> names;
+    for (Controllable* queue : world.FindAll<Controllable>()) {
+        if (queue->GetObject().Tag() != kHelperTag)
+            continue;
+        for (const auto& element : queue->ActionChain()) {
+            if (const Usable* usable = element.targetUsable.Get())
+                names.push_back(usable->GetObject().Name());
+        }
+    }
+    return names;
 }
 
 std::string JsonText(const std::string& text) {
@@ -281,8 +307,11 @@ void AutoPlayer::Act() {
 PlayView AutoPlayer::Observe() const {
     World& world = _engine.GetWorld();
     PlayView view;
+    // What a helper is on his way to do is not asked again.
+    const std::vector<std::string> helped = HelperStations(world);
     for (Usable* usable : world.FindAll<Usable>()) {
-        if (usable->IsActiveAndEnabled())
+        if (usable->IsActiveAndEnabled() &&
+            std::find(helped.begin(), helped.end(), usable->GetObject().Name()) == helped.end())
             view.stations.push_back(ViewOf(*usable));
     }
     view.orders = Orders(world);
@@ -327,6 +356,7 @@ bool AutoPlayer::Press(const PlayPress& press) {
     World& world = _engine.GetWorld();
     Controllable* queue = HeroineQueue(world);
     uint64_t lastSerial = LastSerial(queue);
+    std::vector<uint64_t> helperSerials = HelperSerials(world);
     size_t carriedBefore =
         queue && queue->GetComponent<Inventory>() ? queue->GetComponent<Inventory>()->Count() : 0;
     if (!_driver.PressIfReachable(*target))
@@ -336,7 +366,7 @@ bool AutoPlayer::Press(const PlayPress& press) {
         return false;
     // A station press queues a request; a tray press drops a product.
     if (press.kind == PlayPress::Kind::Station)
-        return LastSerial(queue) != lastSerial;
+        return LastSerial(queue) != lastSerial || helperSerials != HelperSerials(world);
     const Inventory* inventory = queue->GetComponent<Inventory>();
     return inventory && size_t(inventory->Count()) < carriedBefore;
 }

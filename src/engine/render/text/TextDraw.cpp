@@ -32,7 +32,16 @@ public:
         const Vec2 max = min + Vec2(float(entry.width), float(entry.height)) * stretch;
         GlyphQuad quad;
         quad.page = entry.page;
-        if (_placement.rotation == 0) {
+        if (_placement.axes) {
+            // Back to layout pixels, then through the placement's own axes.
+            const glm::mat2& axes = *_placement.axes;
+            const Vec2 from = pen + min / scale;
+            const Vec2 to = pen + max / scale;
+            quad.corners[0] = _placement.origin + axes * from;
+            quad.corners[1] = _placement.origin + axes * Vec2(to.x, from.y);
+            quad.corners[2] = _placement.origin + axes * to;
+            quad.corners[3] = _placement.origin + axes * Vec2(from.x, to.y);
+        } else if (_placement.rotation == 0) {
             const Vec2 origin = glm::round(_placement.origin + pen * scale);
             quad.corners[0] = origin + min;
             quad.corners[1] = origin + Vec2(max.x, min.y);
@@ -111,11 +120,40 @@ std::vector<GlyphQuad> Quads(GlyphAtlas& atlas, const TextLayout& layout, const 
     return quads;
 }
 
+/// Below this many square pixels per square layout pixel the text is a line at most.
+constexpr float kFlatArea = 1e-6f;
+/// How far from a plain scale and turn a map may be and still draw as one.
+constexpr float kShapeTolerance = 1e-4f;
+
 }  // namespace
+
+std::optional<TextPlacement> TextPlacement::Through(Vec2 origin, const glm::mat2& axes) {
+    const float area = glm::determinant(axes);
+    const float alongX = glm::length(axes[0]);
+    const float alongY = glm::length(axes[1]);
+    if (std::abs(area) <= kFlatArea * std::max(1.f, alongX * alongY))
+        return std::nullopt;
+    TextPlacement placement;
+    placement.origin = origin;
+    const float longer = std::max(alongX, alongY);
+    const bool keepsShape = area > 0 && std::abs(alongX - alongY) <= kShapeTolerance * longer &&
+                            std::abs(glm::dot(axes[0], axes[1])) <= kShapeTolerance * longer * longer;
+    if (keepsShape) {
+        placement.scale = alongX;
+        placement.rotation = std::atan2(axes[0].y, axes[0].x);
+    } else {
+        placement.scale = longer;
+        placement.axes = axes;
+    }
+    return placement;
+}
 
 void AppendText(DrawList& list, GlyphAtlas& atlas, const TextLayout& layout, const TextPlacement& placement,
                 Color fill, std::optional<TextOutline> outline, std::optional<ClipRect> clip) {
     if (layout.Glyphs().empty() || placement.scale <= 0) {
+        return;
+    }
+    if (placement.axes && std::abs(glm::determinant(*placement.axes)) <= kFlatArea) {
         return;
     }
     const QuadWriter writer(placement, float(atlas.PageSize()));

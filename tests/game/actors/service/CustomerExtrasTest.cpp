@@ -34,6 +34,39 @@ TEST_F(CustomerExtrasTest, CleaningFreesTheStationAndDropsTheRepeatedRequest) {
         EXPECT_NE(element.targetUsable.Get(), &table);
 }
 
+TEST_F(CustomerExtrasTest, ADirtyTableSeatsNobodyUntilCleanedOrTheDayEnds) {
+    struct Case {
+        const char* how;
+        bool byCleaning;
+    };
+    const std::vector<Case> cases = {{"cleaned", true}, {"outro", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        level->currentTimelineType = TimelineType::Intro;
+        Usable& table = AddStation("Table" + std::to_string(n++), "TableQueue", [&](Object& root) {
+            world.CreateObject(std::string(StateTableRequireCleaning::kStatesChild), &root).SetActive(false);
+        });
+        Object& dirt = *table.GetObject().FindChild(StateTableRequireCleaning::kStatesChild);
+        table.GetObject().AddComponent<StateTableRequireCleaning>();
+        Frame();
+        EXPECT_TRUE(table.isBusy) << c.how;
+        EXPECT_FALSE(table.nodeNPC->Free()) << c.how;
+        EXPECT_TRUE(dirt.IsActive()) << c.how;
+
+        if (c.byCleaning) {
+            ActionData clean = Data("controllableClean", "0.1");
+            clean.type = "ActionCleanTable";
+            Fired<ActionCleanTable>(Heroine(), clean, &table);
+        } else {
+            level->currentTimelineType = TimelineType::Outro;
+        }
+        Run(0.3);
+        EXPECT_FALSE(table.isBusy) << c.how;
+        EXPECT_TRUE(table.nodeNPC->Free()) << c.how;
+        EXPECT_FALSE(dirt.IsActive()) << c.how;
+    }
+}
+
 TEST_F(CustomerExtrasTest, AStationUpgradeShortensCleaningUnlessItWouldTakeEverything) {
     const std::vector<std::pair<float, float>> cases = {{0, 10}, {0.3f, 7}, {1, 10}, {1.5f, 10}};
     int n = 0;

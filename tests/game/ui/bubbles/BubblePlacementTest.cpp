@@ -42,12 +42,15 @@ TEST_F(BubblePlacementTest, FieldCornersLandWhereTheFieldShowsOnEveryScreen) {
         Vec2 lowerLeft;   // where the field's lower-left corner shows, 0..1 of the screen
         Vec2 upperRight;  // and its upper-right corner
     };
-    const float wideLeft = 1 - 1080 * PlayField::kRatio / 2560;
+    // At 21:9 band and field stand in the middle, between margins of 262.6 px.
+    const float wideRight = 1 - 262.6087f / 2560;
+    const float wideLeft = wideRight - 1080 * PlayField::kRatio / 2560;
     const float bandLeft = 1 - 800 * PlayField::kRatio / 1280;
     const float narrowBottom = 1 - 1024 / PlayField::kRatio / 768;
     const Case cases[] = {
         {"16:10 band", {1280, 800}, {bandLeft, 0}, {1, 1}},
-        {"21:9, field beside the HUD band", {2560, 1080}, {wideLeft, 0}, {1, 1}},
+        {"16:9, field beside the HUD band", {1920, 1080}, {1 - 1080 * PlayField::kRatio / 1920, 0}, {1, 1}},
+        {"21:9, band and field in the middle", {2560, 1080}, {wideLeft, 0}, {wideRight, 1}},
         {"4:3, HUD strip below", {1024, 768}, {0, narrowBottom}, {1, 1}},
     };
     for (const Case& row : cases) {

@@ -27,6 +27,9 @@ TEST(CameraFit, ScreensOfEveryShapeShowThePlayField) {
         {1590, 1000, false, Case::Wide, 6.9f, 10.24f - (1590 - 1484.058f) * 10.24f / 1484.058f, -6.9f},
         {1440, 960, true, Case::Wide, 6.9f, 10.24f - (1440 - 1424.696f) * 10.24f / 1424.696f, -6.9f},
         {1400, 1000, true, Case::Narrow, 10.24f / 1.4f, 10.24f, -10.24f / 1.4f},
+        // 21:9 and 32:9: band (432 px) and field (1602.8 px) in the middle, seen from the same place.
+        {2560, 1080, false, Case::Wide, 6.9f, 20.48f - (1602.78f + 432) / 2 * 20.48f / 1602.78f, -6.9f},
+        {3840, 1080, false, Case::Wide, 6.9f, 20.48f - (1602.78f + 432) / 2 * 20.48f / 1602.78f, -6.9f},
     };
     for (const Row& row : rows) {
         const CameraFit fit = CameraFit::For(row.width, row.height, row.noBand);
@@ -41,6 +44,11 @@ TEST(CameraFit, ScreensOfEveryShapeShowThePlayField) {
     // The view's left edge at 16:9: the extra width shows left of the field.
     const CameraFit wide = CameraFit::For(1920, 1080, false);
     EXPECT_NEAR(wide.position.x - wide.size * 1920 / 1080, -4.0533f, 1e-3);
+    // Only screens wider than the field and the widest band get margins.
+    const std::pair<float, float> margins[] = {
+        {1920, 0}, {1080 * (PlayField::kRatio + 0.4f), 0}, {2560, 262.6f}, {3840, 902.6f}};
+    for (auto [width, margin] : margins)
+        EXPECT_NEAR(CameraFit::For(width, 1080, false).margin, margin, 0.1) << width;
 }
 
 TEST(ScaleFactor, RisesInStepsWithTheScreenWidth) {

@@ -15,7 +15,8 @@
 namespace nk {
 namespace {
 
-constexpr HudLayout kLayouts[] = {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow};
+constexpr HudLayout kLayouts[] = {HudLayout::Horizontal, HudLayout::Vertical, HudLayout::VerticalNarrow,
+                                  HudLayout::VerticalWide};
 
 /// A HUD filling the screen, with three small layouts: a level number, shop and play
 /// groups, two canvas groups (one named "Overlay") and three tray slots each.
@@ -80,16 +81,26 @@ TEST_F(HudLayoutSwitch, TheScreenAspectPicksOneLayout) {
     const std::pair<Vec2, HudLayout> cases[] = {{{1024, 768}, HudLayout::Horizontal},
                                                 {{1280, 800}, HudLayout::VerticalNarrow},
                                                 {{1920, 1080}, HudLayout::Vertical},
-                                                {{2560, 1080}, HudLayout::Vertical}};
+                                                {{1920, 1080}, HudLayout::Vertical},
+                                                {{2560, 1080}, HudLayout::VerticalWide}};
     for (auto [screen, expected] : cases) {
         Resize(screen);
         EXPECT_EQ(hud->CurrentLayout(), expected) << screen.x << "x" << screen.y;
         for (HudLayout layout : kLayouts)
             EXPECT_EQ(Active(hud->Layout(layout).root), layout == expected);
     }
-    // The vertical band takes the width the game view leaves.
+    // The vertical band takes the width the game view leaves...
+    Resize({1920, 1080});
     auto* root = hud->Layout(HudLayout::Vertical).root->GetComponent<RectTransform>();
-    EXPECT_NEAR(root->Size().x, 2560 - 2048.f / 1380 * 1080, 0.5);
+    EXPECT_NEAR(root->Size().x, 1920 - 2048.f / 1380 * 1080, 0.5);
+    // ... up to its widest, beyond which band and field stand in the middle.
+    for (Vec2 screen : {Vec2(2560, 1080), Vec2(3840, 1080)}) {
+        Resize(screen);
+        auto* wide = hud->Layout(HudLayout::VerticalWide).root->GetComponent<RectTransform>();
+        const float margin = (screen.x - 1080 * (2048.f / 1380 + HUD::kWideBand)) / 2;
+        EXPECT_NEAR(wide->Size().x, 1080 * HUD::kWideBand, 0.5) << screen.x;
+        EXPECT_NEAR(wide->AnchoredPosition().x, margin, 0.5) << screen.x;
+    }
 }
 
 TEST_F(HudLayoutSwitch, EveryLayoutIsFilledAndASwitchKeepsThePlayDisplay) {

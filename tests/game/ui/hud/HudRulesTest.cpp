@@ -20,9 +20,15 @@ TEST(HudRules, LayoutFollowsTheAspectOfTheRectangle) {
         {1.5f, kField, HudLayout::VerticalNarrow},  // the 16:10 band counts as 1.6
         {1.5f, 1.55f, HudLayout::VerticalNarrow},   // ... so it beats a ratio of 1.55
         {1.35f, 1.55f, HudLayout::Horizontal},      // the band's ends are not replaced
-        {1.59f, 1.595f, HudLayout::Horizontal},    {1.61f, kField, HudLayout::VerticalNarrow},
-        {1.62f, kField, HudLayout::Vertical},      {16.f / 9, kField, HudLayout::Vertical},
-        {21.f / 9, kField, HudLayout::Vertical},   {4.f / 3, kField, HudLayout::Horizontal},
+        {1.59f, 1.595f, HudLayout::Horizontal},
+        {1.61f, kField, HudLayout::VerticalNarrow},
+        {1.62f, kField, HudLayout::Vertical},
+        {16.f / 9, kField, HudLayout::Vertical},
+        {4.f / 3, kField, HudLayout::Horizontal},
+        {kField + 0.39f, kField, HudLayout::Vertical},     // the band just below its widest
+        {kField + 0.4f, kField, HudLayout::VerticalWide},  // ... and at it
+        {21.f / 9, kField, HudLayout::VerticalWide},
+        {32.f / 9, kField, HudLayout::VerticalWide},
         {1.7f, 1.7f, HudLayout::Horizontal},  // equal to the game view
     };
     for (const Case& c : cases)
