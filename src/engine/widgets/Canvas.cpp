@@ -82,6 +82,20 @@ Mat3 Canvas::WorldToPixels() const {
     return Mat3(Vec3(1, 0, 0), Vec3(0, -1, 0), Vec3(0, height, 1));
 }
 
+void Canvas::OnLateUpdate() {
+    if (IsRoot() && _mode == CanvasMode::Overlay) {
+        Vec2 screen = UiContext::Of(GetWorld()).screenSize;
+        if (screen.x > 0 && screen.y > 0 && screen != _contextScreen) {
+            _contextScreen = screen;
+            if (screen != _screen) {
+                _screen = screen;
+                MarkDirty();
+            }
+        }
+    }
+    LayoutIfDirty();
+}
+
 void Canvas::OnEnable() {
     MarkDirty();
     LayoutIfDirty();

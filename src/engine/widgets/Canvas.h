@@ -85,7 +85,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnLateUpdate() override { LayoutIfDirty(); }
+    void OnLateUpdate() override;
 
 private:
     void LayoutRoot();
@@ -98,6 +98,9 @@ private:
     bool _layingOut = false;
     Mat3 _viewWorldToPixels{1};
     Vec2 _screen{0};
+    /// The screen size last taken from the user interface context, so that a new
+    /// window size is laid out in the frame it arrives rather than when next drawn.
+    Vec2 _contextScreen{0};
 };
 
 /// Sets its canvas's scale factor: a constant, or from the screen against a

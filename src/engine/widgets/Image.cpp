@@ -66,27 +66,24 @@ void UiImage::DrawGraphic(UiDrawContext& context) {
     if (material)
         style.fill = material->fill;
     DrawBuilder& builder = context.builder;
-    if (!sprite) {
-        static const Sprite blank{};
-        builder.SetState(0, material, builder.CurrentClip());
-        AddSimpleMesh(builder, blank, local, context.localToPixels, style);
-        return;
-    }
-    builder.SetState(sprite->texture, material, builder.CurrentClip());
-    float unitsPerPixel = sprite->pixelsPerUnit > 0 ? kReferencePixelsPerUnit / sprite->pixelsPerUnit : 1.f;
+    // Without a sprite the image is a plain quad of its colour, still cut by its fill.
+    static const Sprite blank{};
+    const Sprite& picture = sprite ? *sprite : blank;
+    builder.SetState(picture.texture, material, builder.CurrentClip());
+    float unitsPerPixel = picture.pixelsPerUnit > 0 ? kReferencePixelsPerUnit / picture.pixelsPerUnit : 1.f;
     switch (_type) {
         case ImageType::Simple:
             if (_preserveAspect)
-                local = FitAspect(local, sprite->size);
-            AddSimpleMesh(builder, *sprite, local, context.localToPixels, style);
+                local = FitAspect(local, picture.size);
+            AddSimpleMesh(builder, picture, local, context.localToPixels, style);
             break;
         case ImageType::Sliced:
-            AddSlicedMesh(builder, *sprite, local, unitsPerPixel, context.localToPixels, style);
+            AddSlicedMesh(builder, picture, local, unitsPerPixel, context.localToPixels, style);
             break;
         case ImageType::Filled:
             if (_preserveAspect)
-                local = FitAspect(local, sprite->size);
-            AddFilledMesh(builder, *sprite, local, Fill(), context.localToPixels, style);
+                local = FitAspect(local, picture.size);
+            AddFilledMesh(builder, picture, local, Fill(), context.localToPixels, style);
             break;
     }
 }

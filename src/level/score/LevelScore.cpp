@@ -42,15 +42,15 @@ std::array<float, 3> TMLevel::StarThresholds(const LevelInfoData& info, int diff
     auto read = [](const std::string& a, const std::string& b, const std::string& c) {
         return std::array<float, 3>{Utils::ToFloat(a), Utils::ToFloat(b), Utils::ToFloat(c)};
     };
+    // Without a profile, or with a difficulty out of range, the normal columns count,
+    // as they do for patience.
     switch (difficulty) {
         case 0:
             return read(info.score0e, info.score1e, info.score2e);
-        case 1:
-            return read(info.score0, info.score1, info.score2);
         case 2:
             return read(info.score0h, info.score1h, info.score2h);
         default:
-            return {0, 0, 0};
+            return read(info.score0, info.score1, info.score2);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/Layout.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
 #include "framework/language/LangManager.h"
@@ -127,6 +128,18 @@ const char* HUD::ClockState(float time, float maxTime) {
     return nullptr;
 }
 
+HUD::TrayShape HUD::FitTrayShape(float width, float padding, float cell, float spacing, int columns,
+                                 int count) {
+    int most = std::max(1, std::min(columns, count));
+    float fitted = 0;
+    for (int used = most; used >= 1; --used) {
+        fitted = (width - padding - float(used - 1) * spacing) / float(used);
+        if (fitted >= cell * kMinTrayCell)
+            return {used, std::min(cell, fitted)};
+    }
+    return {1, std::max(0.f, fitted)};
+}
+
 std::optional<HUD::LevelLabel> HUD::LabelFor(std::string_view levelId, bool inBonusContent) {
     size_t split = levelId.find('_');
     if (split == std::string_view::npos || split == 0)
@@ -240,6 +253,25 @@ Object* HUD::HudElements::TrayCell(size_t index) const {
     if (!cell || (back && back->GetObject().Parent() == cell))
         return &slot->GetObject();
     return cell;
+}
+
+void HUD::HudElements::FitTray(float width) {
+    Object* tray = trayAnimator ? &trayAnimator->GetObject() : nullptr;
+    auto* grid = tray ? tray->GetComponent<GridLayoutGroup>() : nullptr;
+    if (!grid || grid->constraint != GridConstraint::FixedColumnCount || width <= 0)
+        return;
+    if (!_trayDesign)
+        _trayDesign = std::pair{grid->cellSize.x, grid->constraintCount};
+    auto [cell, columns] = *_trayDesign;
+    int count = int(grid->Children().size());
+    TrayShape shape = FitTrayShape(width - 2 * kTrayInset, grid->padding.x + grid->padding.y, cell,
+                                   grid->spacing.x, columns, count);
+    if (grid->constraintCount == shape.columns && grid->cellSize == Vec2(shape.cell))
+        return;
+    grid->constraintCount = shape.columns;
+    grid->cellSize = Vec2(shape.cell);
+    if (auto* rect = tray->GetComponent<RectTransform>())
+        rect->MarkDirty();
 }
 
 void HUD::HudElements::ShowTraySlots(int count) {
@@ -404,6 +436,7 @@ void HUD::SwitchTo(HudLayout layout) {
     PlaceMargins(margin);
     _currentHUD = &chosen;
     _currentLayout = layout;
+    FitCurrentTray();
     bool vertical = layout != HudLayout::Horizontal;
     for (auto [holder, show] :
          {std::pair{verticalSkip.Get(), vertical}, std::pair{verticalTapToContinue.Get(), vertical},
@@ -414,6 +447,12 @@ void HUD::SwitchTo(HudLayout layout) {
     if (previous != &chosen)
         CarryStateTo(chosen, *previous);
     UpdateScore(level ? level->Score() : 0, true);
+}
+
+void HUD::FitCurrentTray() {
+    Object* root = _currentHUD->root.Get();
+    if (auto* rootRect = root ? root->GetComponent<RectTransform>() : nullptr)
+        _currentHUD->FitTray(rootRect->Size().x);
 }
 
 void HUD::PlaceMargins(float margin) {
@@ -456,6 +495,7 @@ void HUD::InitLevel(const std::string& levelNumber, const std::vector<float>& sc
         TMInitManager::showShopHUD = false;
     for (HudLayout layout : kLayouts)
         Layout(layout).InitLevel(levelNumber, scoreRanges, maxTime, score, time, inventorySize, isChallenge);
+    FitCurrentTray();
     _instance = Ref<HUD>(this);
     UpdateState();
 }

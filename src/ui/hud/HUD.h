@@ -101,6 +101,8 @@ public:
         /// ToggleHUD ran at least once, so a layout switch copies its state.
         bool _hudToggled = false;
         TweenId _toggleTween = 0;
+        /// The tray's cell size and column count as the scene made them.
+        std::optional<std::pair<float, int>> _trayDesign;
 
         /// Fills labels, stars, bars and tray for a level (labels and stars only with a
         /// level id). `levelNumber` is the id ("1_3"); `scoreRanges` the star thresholds
@@ -110,6 +112,10 @@ public:
         /// Shows the first `count` tray slots with their cells and hides the rest, so
         /// the tray's layout closes up around the slots in use.
         void ShowTraySlots(int count);
+        /// Fits a tray laid out in a fixed number of columns into `width` canvas units:
+        /// its cells shrink a little, then it takes fewer columns (and more rows).
+        /// Trays laid out in rows are left as they are.
+        void FitTray(float width);
         /// What is shown or hidden with tray slot `index`: the slot's parent cell (its
         /// back picture and the slot), or the slot itself when it sits straight on the
         /// tray; null without such a slot.
@@ -145,6 +151,21 @@ public:
     /// rectangle of `size` beside a game view of aspect `gameRatio`: 0 unless the
     /// band would be wider than kWideBand heights.
     static float MarginFor(Vec2 size, float gameRatio);
+    /// Columns and cell size of a grid tray of `count` cells fitted into `width`: the
+    /// designed `columns` (no more than there are cells) with cells shrunk to no less
+    /// than kMinTrayCell of `cell`, else fewer columns the same way; with one column
+    /// the cell is what fits. `padding` is the room left and right together.
+    struct TrayShape {
+        int columns = 1;
+        float cell = 0;
+        bool operator==(const TrayShape&) const = default;
+    };
+    static TrayShape FitTrayShape(float width, float padding, float cell, float spacing, int columns,
+                                  int count);
+    /// The least share of its designed size a tray cell shrinks to before a row is split.
+    static constexpr float kMinTrayCell = 0.8f;
+    /// Canvas units kept free between the tray and each side of its band.
+    static constexpr float kTrayInset = 4;
     /// The clock state for `time` of `maxTime`; null when none is to be played.
     static const char* ClockState(float time, float maxTime);
 
@@ -228,6 +249,8 @@ private:
     };
 
     void SwitchTo(HudLayout layout);
+    /// Fits the current layout's tray into its band.
+    void FitCurrentTray();
     /// Sizes the margins and keeps the shared corner pieces inside them.
     void PlaceMargins(float margin);
     /// Plays a folding state on a panel and switches the panel off when it has folded

@@ -31,14 +31,17 @@ TEST(LevelRules, ChallengesTraySizesAndTheHudsTopMark) {
     EXPECT_FLOAT_EQ(TMLevel::HudTopMark(1201), 1301);
 }
 
-TEST(LevelRules, StarThresholdsFollowTheDifficulty) {
+TEST(LevelRules, StarThresholdsFollowTheDifficultyAndFallBackToNormal) {
     LevelInfoData info;
     info.score0e = "1", info.score1e = "2", info.score2e = "3";
     info.score0 = "10", info.score1 = "20", info.score2 = "30";
     info.score0h = "100", info.score1h = "200", info.score2h = "x";
     using T = std::array<float, 3>;
-    for (auto [difficulty, expected] : std::vector<std::pair<int, T>>{
-             {0, T{1, 2, 3}}, {1, T{10, 20, 30}}, {2, T{100, 200, 0}}, {3, T{0, 0, 0}}, {-1, T{0, 0, 0}}})
+    for (auto [difficulty, expected] : std::vector<std::pair<int, T>>{{0, T{1, 2, 3}},
+                                                                      {1, T{10, 20, 30}},
+                                                                      {2, T{100, 200, 0}},
+                                                                      {3, T{10, 20, 30}},
+                                                                      {-1, T{10, 20, 30}}})
         EXPECT_EQ(TMLevel::StarThresholds(info, difficulty), expected) << difficulty;
 }
 

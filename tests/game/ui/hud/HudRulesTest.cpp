@@ -86,5 +86,31 @@ TEST(HudRules, ClockBlinksInItsLastTwentySeconds) {
     }
 }
 
+// A grid tray fits the width of its band: cells of 76 with 6 between and 24 of
+// padding make 264 for three columns.
+TEST(HudRules, TrayShrinksThenSplitsItsRowToFitTheBand) {
+    struct Case {
+        float width;
+        int count;
+        HUD::TrayShape expected;
+    };
+    const Case cases[] = {
+        {300, 3, {3, 76}},  // room to spare: as designed
+        {264, 3, {3, 76}},  // exactly
+        {227, 3, {3, 63}},  // the 16:9 band: smaller cells, one row
+        {200, 3, {2, 76}},  // cells would go below 80 %: two columns, never larger
+        {120, 3, {1, 76}},  // two columns would be too small: one
+        {90, 3, {1, 66}},   // even one column shrinks to what fits
+        {100, 1, {1, 76}},  // one cell never asks for more columns
+        {264, 6, {3, 76}},  // more cells than columns: the designed three
+        {20, 3, {1, 0}},    // no room at all: nothing negative
+    };
+    for (const Case& c : cases) {
+        HUD::TrayShape shape = HUD::FitTrayShape(c.width, 24, 76, 6, 3, c.count);
+        EXPECT_EQ(shape.columns, c.expected.columns) << c.width << " " << c.count;
+        EXPECT_NEAR(shape.cell, c.expected.cell, 0.7f) << c.width << " " << c.count;
+    }
+}
+
 }  // namespace
 }  // namespace nk
