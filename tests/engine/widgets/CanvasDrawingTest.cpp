@@ -1,7 +1,5 @@
 #include "WidgetFixture.h"
 
-#include "engine/render/DrawBuilder.h"
-
 namespace nk::testing {
 namespace {
 
@@ -31,18 +29,7 @@ TEST_F(WidgetTest, ImagesWithoutASpriteKeepTheirFill) {
         image.SetFillOrigin(c.origin);
         image.SetFillAmount(c.amount);
         Layout();
-        DrawList list;
-        DrawBuilder builder(list);
-        RenderView view;
-        view.width = int(kScreen.x);
-        view.height = int(kScreen.y);
-        canvas->Draw(builder, view);
-        Vec2 min(1e9f), max(-1e9f);
-        for (const auto& vertex : list.vertices) {
-            min = glm::min(min, Vec2(vertex.x, vertex.y));
-            max = glm::max(max, Vec2(vertex.x, vertex.y));
-        }
-        Vec2 drawn = list.vertices.empty() ? Vec2(0) : max - min;
+        Vec2 drawn = DrawnExtent(Draw());
         EXPECT_NEAR(drawn.x, c.drawn.x, 0.5f) << int(c.method) << " " << c.amount;
         EXPECT_NEAR(drawn.y, c.drawn.y, 0.5f) << int(c.method) << " " << c.amount;
     }
@@ -57,12 +44,7 @@ TEST_F(WidgetTest, ANewScreenSizeIsLaidOutBeforeTheNextDraw) {
         ui.screenSize = screen;
         Frame();
         EXPECT_EQ(full->Size(), screen);
-        DrawList list;
-        DrawBuilder builder(list);
-        RenderView view;
-        view.width = int(screen.x);
-        view.height = int(screen.y);
-        canvas->Draw(builder, view);  // the drawn size is the canvas's from then on
+        Draw(screen);  // the drawn size is the canvas's from then on
         EXPECT_EQ(full->Size(), screen);
     }
 }

@@ -1,7 +1,6 @@
 #include "../render/text/TextFixture.h"
 #include "WidgetFixture.h"
 
-#include "engine/render/DrawBuilder.h"
 #include "engine/render/text/GlyphAtlas.h"
 #include "engine/widgets/Text.h"
 
@@ -31,12 +30,7 @@ TEST_F(WidgetTest, LabelsUploadTheirNewGlyphsInTheFrameThatDrawsThem) {
     for (const char* text : {"Play 你好", "Quit"}) {
         label->SetText(text);
         Layout();
-        DrawList list;
-        DrawBuilder builder(list);
-        RenderView view;
-        view.width = int(kScreen.x);
-        view.height = int(kScreen.y);
-        canvas->Draw(builder, view);
+        DrawList list = Draw();
         ASSERT_FALSE(list.commands.empty()) << text;
         ASSERT_EQ(atlas.PageCount(), 1);
         auto page = atlas.PagePixels(0);
@@ -64,18 +58,7 @@ TEST_F(WidgetTest, LabelsFollowTheScaleOfWhatTheySitOn) {
     label->SetText("Hello");
     auto drawnSize = [&] {
         Layout();
-        DrawList list;
-        DrawBuilder builder(list);
-        RenderView view;
-        view.width = int(kScreen.x);
-        view.height = int(kScreen.y);
-        canvas->Draw(builder, view);
-        Vec2 min(1e9f), max(-1e9f);
-        for (const auto& vertex : list.vertices) {
-            min = glm::min(min, Vec2(vertex.x, vertex.y));
-            max = glm::max(max, Vec2(vertex.x, vertex.y));
-        }
-        return list.vertices.empty() ? Vec2(0) : max - min;
+        return DrawnExtent(Draw());
     };
     const Vec2 full = drawnSize();
     ASSERT_GT(full.y, 10);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/InputSystem.h"
+#include "engine/render/DrawBuilder.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
@@ -47,6 +48,29 @@ protected:
     }
 
     void Layout() { canvas->LayoutIfDirty(); }
+
+    /// The fixture's canvas drawn once on a screen of `screen` pixels.
+    DrawList Draw(Vec2 screen = kScreen) {
+        DrawList list;
+        DrawBuilder builder(list);
+        RenderView view;
+        view.width = int(screen.x);
+        view.height = int(screen.y);
+        canvas->Draw(builder, view);
+        return list;
+    }
+
+    /// The size of the box around every vertex of a draw list; 0 when it holds none.
+    static Vec2 DrawnExtent(const DrawList& list) {
+        if (list.vertices.empty())
+            return Vec2(0);
+        Vec2 min(1e9f), max(-1e9f);
+        for (const auto& vertex : list.vertices) {
+            min = glm::min(min, Vec2(vertex.x, vertex.y));
+            max = glm::max(max, Vec2(vertex.x, vertex.y));
+        }
+        return max - min;
+    }
 
     /// Feeds one frame of events, then steps the world.
     void Frame(std::vector<InputEvent> events = {}, double dt = 0.02) {
