@@ -74,8 +74,11 @@ void Camera::SetPixelSize(int width, int height) {
 }
 
 Vec2 Camera::ViewportPixels() const {
-    return {std::max(_viewport.z * float(_pixelWidth), 1.f),
-            std::max(_viewport.w * float(_pixelHeight), 1.f)};
+    return ViewportPixelsIn(FramePixels());
+}
+
+Vec2 Camera::ViewportPixelsIn(Vec2 framePixels) const {
+    return {std::max(_viewport.z * framePixels.x, 1.f), std::max(_viewport.w * framePixels.y, 1.f)};
 }
 
 ClipRect Camera::PixelViewport() const {
@@ -92,9 +95,12 @@ bool Camera::CoversFrame() const {
 }
 
 Camera::Mapping Camera::Map() const {
-    const Vec2 size = ViewportPixels();
-    const Vec2 topLeft(_viewport.x * float(_pixelWidth),
-                       (1 - _viewport.y - _viewport.w) * float(_pixelHeight));
+    return MapIn(FramePixels());
+}
+
+Camera::Mapping Camera::MapIn(Vec2 framePixels) const {
+    const Vec2 size = ViewportPixelsIn(framePixels);
+    const Vec2 topLeft(_viewport.x * framePixels.x, (1 - _viewport.y - _viewport.w) * framePixels.y);
     const Vec3 eye = GetObject().WorldPosition();
     return Mapping{size.y / (2 * std::max(_size, 1e-6f)), topLeft + size / 2.f, Vec2(eye)};
 }
@@ -112,7 +118,11 @@ Mat3 Camera::WorldToPixels() const {
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world) const {
-    const Mapping map = Map();
+    return WorldToScreen(world, FramePixels());
+}
+
+Vec2 Camera::WorldToScreen(Vec2 world, Vec2 framePixels) const {
+    const Mapping map = MapIn(framePixels);
     return {map.centre.x + (world.x - map.eye.x) * map.scale,
             map.centre.y - (world.y - map.eye.y) * map.scale};
 }

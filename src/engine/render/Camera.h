@@ -64,6 +64,8 @@ public:
     /// World units to framebuffer pixels.
     Mat3 WorldToPixels() const;
     Vec2 WorldToScreen(Vec2 world) const;
+    /// The same on a frame of `framePixels`, whatever size the camera last drew at.
+    Vec2 WorldToScreen(Vec2 world, Vec2 framePixels) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 WorldToViewport(Vec2 world) const;
     Vec2 ViewportToWorld(Vec2 viewport) const;
@@ -80,7 +82,10 @@ private:
         Vec2 eye;
     };
     Mapping Map() const;
+    Mapping MapIn(Vec2 framePixels) const;
+    Vec2 FramePixels() const { return Vec2(float(_pixelWidth), float(_pixelHeight)); }
     Vec2 ViewportPixels() const;
+    Vec2 ViewportPixelsIn(Vec2 framePixels) const;
 
     float _size = 5;
     Color _background{0.19f, 0.3f, 0.47f, 1};

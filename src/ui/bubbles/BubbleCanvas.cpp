@@ -21,12 +21,9 @@ void BubbleCanvas::Describe(Schema<BubbleCanvas>& schema) {
 Vec2 BubbleCanvas::WorldToCanvasAnchor(const Camera& camera, Vec2 world, Vec2 screen) {
     if (screen.x <= 0 || screen.y <= 0)
         return Vec2(0.5f);
-    const Rect viewport = camera.Viewport();
-    const Vec2 size(std::max(viewport.width * screen.x, 1.f), std::max(viewport.height * screen.y, 1.f));
-    const Vec2 centre = Vec2(viewport.x * screen.x, viewport.y * screen.y) + size / 2.f;
-    const float pixelsPerUnit = size.y / (2 * std::max(camera.Size(), 1e-6f));
-    const Vec2 eye(camera.GetObject().WorldPosition());
-    return (centre + (world - eye) * pixelsPerUnit) / screen;
+    // Screen pixels count from the top; anchors from the bottom.
+    const Vec2 pixel = camera.WorldToScreen(world, screen);
+    return Vec2(pixel.x / screen.x, 1 - pixel.y / screen.y);
 }
 
 Vec2 BubbleCanvas::WorldToCanvasAnchor(const World& world, Vec2 point) {
