@@ -10,11 +10,30 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
+
+/// Set by SIGTERM and SIGINT: the game ends at the end of the frame, saving as it goes, and
+/// without asking the player (a quit request from the window is the player's, and asks).
+std::atomic<bool> terminationRequested = false;
+
+void RequestTermination(int) {
+    terminationRequested = true;
+}
+
+/// Replaces the window library's own handlers, which would turn a signal into a window close.
+void CatchTermination() {
+    struct sigaction action = {};
+    action.sa_handler = RequestTermination;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 /// The data folder beside the executable: "data" in the build tree, or the installed share folder.
 std::filesystem::path DefaultDataFolder() {
@@ -83,7 +102,12 @@ int main(int argc, char** argv) {
         nk::Engine engine(platform, {.dataFolder = dataFolder, .userFolder = folders.Data()});
         nk::RegisterGameClasses();
         nk::StartGame(engine);
-        engine.Run();
+        CatchTermination();
+        while (!engine.IsQuitting()) {
+            if (terminationRequested)
+                engine.Quit();
+            engine.RunFrame();
+        }
     } catch (const std::exception& error) {
         return Fail(error.what());
     }

@@ -69,10 +69,23 @@ Driver::~Driver() {
     Log::RemoveSink(_logSink);
 }
 
-int Driver::Run(const std::vector<Command>& commands, const std::filesystem::path& script) {
+int Driver::Run(const std::vector<Command>& commands, const std::filesystem::path& script, int resumeAfter) {
     _scriptFolder = script.parent_path();
     std::string scriptName = script.filename().string();
     for (const Command& command : commands) {
+        if (command.line <= resumeAfter)
+            continue;
+        if (command.word == "restart") {
+            // The game ends as a player's would; the next process plays on from here.
+            std::lock_guard lock(_logMutex);
+            if (!_errors.empty()) {
+                std::fprintf(stderr, "%s:%d: unexpected error: %s\n", scriptName.c_str(), command.line,
+                             _errors.front().c_str());
+                return 1;
+            }
+            _restartLine = command.line;
+            return kRestart;
+        }
         try {
             Execute(command);
             CheckLog(command);

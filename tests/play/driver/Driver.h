@@ -48,9 +48,16 @@ public:
     Driver(Engine& engine, DriverDevices devices);
     ~Driver();
 
-    /// Runs the commands; returns 0 when all passed, else prints the failing line and returns 1.
-    /// Files that commands name are found beside the script.
-    int Run(const std::vector<Command>& commands, const std::filesystem::path& script);
+    /// What Run returns when the script asks for the game to be started again.
+    static constexpr int kRestart = 3;
+
+    /// Runs the commands written after line `resumeAfter`; returns 0 when all passed, else
+    /// prints the failing line and returns 1. A "restart" command stops the run with
+    /// kRestart, and RestartLine() tells where the next process goes on. Files that
+    /// commands name are found beside the script.
+    int Run(const std::vector<Command>& commands, const std::filesystem::path& script, int resumeAfter = 0);
+    /// The line of the "restart" command that ended the last run.
+    int RestartLine() const { return _restartLine; }
 
     void RunFrames(int count);
     /// Presses and releases the pointer on the target at the first point of it that the
@@ -83,6 +90,8 @@ private:
     /// Replaces the loaded scenes with one read from a file outside the data folder (a test fixture).
     void OpenSceneFile(const std::filesystem::path& path);
     void CheckLog(const Command& command);
+
+    int _restartLine = 0;
 
     Engine& _engine;
     DriverDevices _devices;

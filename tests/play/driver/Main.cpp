@@ -17,8 +17,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -49,7 +52,12 @@ int main(int argc, char** argv) {
     std::filesystem::path dataFolder = DefaultDataFolder();
     std::filesystem::path scriptPath;
     nk::drive::AutoPlayOptions autoplay;
+    int resumeAfter = 0;
+    bool removeUserFolder = false;
     app.add_option("--seed", seed, "Seed of the game's chance");
+    app.add_option("--resume-after", resumeAfter, "Play the script from the command after this line")
+        ->group("");
+    app.add_flag("--remove-user-dir", removeUserFolder, "Remove the user folder at the end")->group("");
     app.add_option("--user-dir", userFolder, "Folder for saves (default: a fresh temporary folder)");
     app.add_option("--data-dir", dataFolder, "Folder of the game's data");
     auto* level =
@@ -79,9 +87,10 @@ int main(int argc, char** argv) {
         text << file.rdbuf();
     }
 
-    bool temporaryUser = userFolder.empty();
-    std::filesystem::path user = temporaryUser ? MakeUserFolder() : std::filesystem::path(userFolder);
+    bool temporaryUser = userFolder.empty() || removeUserFolder;
+    std::filesystem::path user = userFolder.empty() ? MakeUserFolder() : std::filesystem::path(userFolder);
     int result = 1;
+    int restartLine = 0;
     std::optional<nk::drive::AutoPlayResult> played;
     try {
         std::vector<nk::drive::Command> commands = nk::drive::ParseScript(text.str());
@@ -119,10 +128,35 @@ int main(int argc, char** argv) {
             played = nk::drive::AutoPlayer(engine, driver, autoplay).Run();
             result = 0;
         } else {
-            result = driver.Run(commands, scriptPath);
+            result = driver.Run(commands, scriptPath, resumeAfter);
+            restartLine = driver.RestartLine();
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "nelka-drive: %s\n", error.what());
+        result = 1;
+    }
+    if (result == nk::drive::Driver::kRestart) {
+        // Everything of the first game is shut down and saved by now: start a new process
+        // on the same saves, as a player starting the game again would.
+        std::fflush(nullptr);
+        std::vector<std::string> arguments = {argv[0],
+                                              "--user-dir",
+                                              user.string(),
+                                              "--data-dir",
+                                              dataFolder.string(),
+                                              "--seed",
+                                              std::to_string(seed),
+                                              "--resume-after",
+                                              std::to_string(restartLine)};
+        if (temporaryUser)
+            arguments.push_back("--remove-user-dir");
+        arguments.push_back(scriptPath.string());
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        execv("/proc/self/exe", pointers.data());
+        std::fprintf(stderr, "nelka-drive: can't start the game again: %s\n", std::strerror(errno));
         result = 1;
     }
     if (temporaryUser) {
