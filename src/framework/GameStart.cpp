@@ -16,7 +16,12 @@
 #include "profile/RegisterProfile.h"
 #include "ui/effects/RegisterUiEffects.h"
 #include "ui/hud/RegisterHud.h"
+#include "ui/maps/RegisterMaps.h"
 #include "ui/menus/RegisterMenus.h"
+#include "ui/menus/intro/RegisterIntro.h"
+#include "ui/menus/pause/RegisterPause.h"
+#include "ui/menus/results/RegisterResults.h"
+#include "ui/popups/RegisterPopups.h"
 
 namespace nk {
 
@@ -37,6 +42,11 @@ void RegisterGameClasses() {
     RegisterProducts();
     RegisterHud();
     RegisterUiEffects();
+    RegisterPause();
+    RegisterResults();
+    RegisterPopups();
+    RegisterMaps();
+    RegisterIntro();
 }
 
 void StartGame(Engine& engine) {

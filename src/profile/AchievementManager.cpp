@@ -5,6 +5,7 @@
 #include "framework/utils/Utils.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
+#include "ui/popups/PopupFrame.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -115,10 +116,16 @@ void AchievementManager::UpdateAchievementProgress(std::string_view achiID, int 
     if (record->progress >= definition->Value()) {
         record->completed = true;
         // Copies, so that a listener that changes the profile or the definitions can't
-        // pull them away mid-raise. Each listener's failure is logged by the event.
+        // pull them away mid-raise. Neither the frame nor a listener can keep the
+        // completion from being saved.
         const std::string id(achiID);
         const AchievementData unlocked = *definition;
-        OnAchiUnlockedEv.Raise(id, unlocked);
+        try {
+            PopupFrame::Pop(id);
+        } catch (const std::exception& error) {
+            Log::Warning("AchievementManager: '{}' was not announced: {}", id, error.what());
+        }
+        OnAchiUnlockedEv.Raise(id, unlocked);  // each listener's failure is logged by the event
         SaveProfile();
     } else if (saveProfile) {
         SaveProfile();

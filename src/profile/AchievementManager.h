@@ -86,8 +86,9 @@ public:
     /// has records is left alone, with a warning.
     void UpdateProfileAchievementData(std::shared_ptr<PlayerProfileData> playerData);
     /// Adds `progress` to the profile's record of `achiID`, never beyond the target. On
-    /// reaching the target the record is completed, OnAchiUnlockedEv is raised and the
-    /// profile saved; otherwise it is saved when `saveProfile` is set. Nothing happens
+    /// reaching the target the record is completed, the announcement frame pops it,
+    /// OnAchiUnlockedEv is raised and the profile is saved, also when the frame or a
+    /// listener fails; otherwise it is saved when `saveProfile` is set. Nothing happens
     /// for an id without a record, a completed record or a negative target. Problems
     /// (no profile, no definition, a failing save) are logged as warnings.
     void UpdateAchievementProgress(std::string_view achiID, int progress, bool saveProfile);

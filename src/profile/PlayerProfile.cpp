@@ -93,7 +93,11 @@ std::vector<std::string> PlayerProfile::ProfileArray() const {
 }
 
 bool PlayerProfile::HasCurrentProfile() const {
-    return !Prefs().GetText(PLAYER_PROFILE_CURRENT).empty();
+    return !CurrentProfileName().empty();
+}
+
+std::string PlayerProfile::CurrentProfileName() const {
+    return Prefs().GetText(PLAYER_PROFILE_CURRENT);
 }
 
 void PlayerProfile::CreateProfile(std::string profileName) {

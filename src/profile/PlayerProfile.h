@@ -68,6 +68,9 @@ public:
     std::vector<std::string> ProfileArray() const;
     /// Whether a current name is stored; neither the list nor the data is checked.
     bool HasCurrentProfile() const;
+    /// The stored current name; empty when there is none. After the current profile is
+    /// deleted while others remain it still names the deleted one.
+    std::string CurrentProfileName() const;
 
     /// Adds a profile (line feeds in the name become blanks) and stores its first
     /// document; does not select it. Throws std::invalid_argument

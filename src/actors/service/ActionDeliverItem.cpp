@@ -16,6 +16,7 @@
 #include "level/products/SlotItem.h"
 #include "profile/AchievementManager.h"
 #include "profile/TMPlayerData.h"
+#include "ui/popups/PopupFrame.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Registry.h"
@@ -119,9 +120,8 @@ void CountServe(const std::string& part) {
         const std::string unlocked = ActionDeliverItem::UnlockedId(row["#displayicon"], row["#items"]);
         location.UnlockedProducts.push_back(unlocked);
         level->unlockedItems.push_back(unlocked);
+        PopupFrame::Pop(unlocked);
         try {
-            // The pop-up that announces new products belongs to the menus; the unlocked
-            // list above is what it reads.
             Progress(ActionDeliverItem::kUnlockAchievement);
         } catch (const std::exception& error) {
             Log::Warning("{}", error.what());

@@ -44,6 +44,9 @@ public:
     void SetTargetGraphic(Graphic* graphic) { _targetGraphic = Ref<Graphic>(graphic); }
     Transition GetTransition() const { return _transition; }
     void SetTransition(Transition transition) { _transition = transition; }
+    /// The sprites a sprite transition shows while hovered and while pressed.
+    void SetHighlightedSprite(SpriteRef sprite) { _highlightedSprite = std::move(sprite); }
+    void SetPressedSprite(SpriteRef sprite) { _pressedSprite = std::move(sprite); }
     /// Applies the current state to the target graphic now.
     void ApplyState();
 

@@ -4,6 +4,7 @@
 #include "framework/scenes/BaseSceneManager.h"
 #include "framework/scenes/TMSceneManager.h"
 #include "framework/startup/AndroidScenePreloader.h"
+#include "framework/startup/GDPR.h"
 #include "framework/startup/NelkaInitManager.h"
 #include "framework/startup/TMInitManager.h"
 #include "framework/startup/VersionNo.h"
@@ -16,6 +17,7 @@ void RegisterStartup() {
     Registry::Add<TMInitManager>("TMInitManager");
     Registry::Add<NelkaInitManager>("NelkaInitManager");
     Registry::Add<AndroidScenePreloader>("AndroidScenePreloader");
+    Registry::Add<GDPR>("GDPR");
     Registry::Add<VersionNo>("VersionNo");
     Registry::Add<CommandLog>("CommandLog");
 }

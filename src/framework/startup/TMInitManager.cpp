@@ -4,7 +4,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Guard.h"
 #include "engine/scene/World.h"
-#include "engine/storage/AssetFolder.h"
 #include "framework/language/LangManager.h"
 #include "framework/scenes/BaseSceneManager.h"
 #include "framework/sheets/BalanceSheet.h"
@@ -27,7 +26,6 @@ constexpr const char* kLevelObjects[] = {"BugManager", "TMLevel", "ActionManager
 constexpr const char* kLevelController = "TMLevel";
 constexpr const char* kBonusScene = "CEUI";
 constexpr const char* kGameUiScene = "GameUI";
-constexpr const char* kDefaultLevelRow = "defaultLevel";
 
 }  // namespace
 
@@ -56,70 +54,10 @@ void TMInitManager::OnCreate() {
         }
     });
     Guarded("TMInitManager: balance workbook", [this] { Init(); });
-    Utils::DelayedCall(this, kMenuMusicDelay, [self = Ref<TMInitManager>(this)] {
+    Utils::DelayedCall(this, kMenuMusicDelay, [] {
         if (SoundManager* sound = SoundManager::InstanceIfAny())
             sound->PlayMusic(kMenuMusic);
-        if (TMInitManager* init = self.Get())
-            init->StartDefaultLevelWithoutMenus();
     });
-}
-
-void TMInitManager::StartDefaultLevelWithoutMenus() {
-    // A level chosen meanwhile (or already playing) keeps its id.
-    if (BaseUIManager::InstanceIfAny() || !currentScene.empty())
-        return;
-    BalanceSheet* balance = BalanceSheet::InstanceIfAny();
-    std::string level = balance ? balance->configSheet.Get(kDefaultLevelRow)["#value"] : std::string();
-    if (level.empty())
-        return;
-    TMLevel::OnGameplayEnd.Unsubscribe(this, &TMInitManager::PlayNextLevelWithoutMenus);
-    TMLevel::OnGameplayEnd.Subscribe(this, &TMInitManager::PlayNextLevelWithoutMenus);
-    StartLevelWithoutMenus(level);
-}
-
-void TMInitManager::StartLevelWithoutMenus(const std::string& level) {
-    currentLevel = level;
-    choosenTimeline = TimelineType::Intro;
-    ActivatePlayMode();
-    InitLevel();
-}
-
-void TMInitManager::PlayNextLevelWithoutMenus() {
-    if (BaseUIManager::InstanceIfAny())
-        return;
-    std::string next = NextPlayableLevel(currentLevel);
-    Utils::DelayedCall(this, kNextLevelDelay, [self = Ref<TMInitManager>(this), next] {
-        TMInitManager* init = self.Get();
-        if (!init || BaseUIManager::InstanceIfAny())
-            return;
-        init->RemoveCurrentLevel();
-        // The old level's scenes unload at the end of this frame; the next one loads after.
-        Utils::WaitFrame(init, [self, next] {
-            if (TMInitManager* live = self.Get())
-                live->StartLevelWithoutMenus(next);
-        });
-    });
-}
-
-std::string TMInitManager::NextPlayableLevel(const std::string& level) const {
-    const AssetFolder* assets = GetWorld().GetService<const AssetFolder>();
-    auto playable = [&](const std::string& id) {
-        return !id.empty() && (!assets || assets->Resolve("Sheets/Levels/" + id + ".nkc"));
-    };
-    if (sceneSheet) {
-        bool passed = false;
-        for (Sheet::Row row : sceneSheet) {
-            const std::string id = row.Id();
-            if (passed && playable(id))
-                return id;
-            passed = passed || id == level;
-        }
-        for (Sheet::Row row : sceneSheet) {
-            if (playable(row.Id()))
-                return row.Id();
-        }
-    }
-    return level;
 }
 
 void TMInitManager::Init() {

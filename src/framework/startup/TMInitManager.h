@@ -57,29 +57,12 @@ public:
     /// controller object or a current scene.
     virtual void RemoveCurrentLevel();
 
-    /// While the game has no menu manager, plays the Config table's "defaultLevel" from its
-    /// Intro, as a chosen level would start. Nothing when the row is missing or empty,
-    /// or when a level is loaded already. Each level's end then leads, a few seconds
-    /// later, to the next level of the Scene table that has a workbook.
-    void StartDefaultLevelWithoutMenus();
-
-    /// Scaled seconds between a level's end and the next level, while there are no menus.
-    static constexpr double kNextLevelDelay = 4;
-
     static void ActivateShopMode() { isShopModeActivated = true; }
     static void ActivatePlayMode() { isShopModeActivated = false; }
 
 protected:
     /// The start-up: each step that fails is logged and the next one still runs.
     void OnCreate() override;
-
-private:
-    void StartLevelWithoutMenus(const std::string& level);
-    /// At a level's end without menus: removes the level and plays the next one.
-    void PlayNextLevelWithoutMenus();
-    /// The level after `level` in the Scene table that has a workbook, wrapping round to
-    /// the first; `level` itself when there is none.
-    std::string NextPlayableLevel(const std::string& level) const;
 };
 
 }  // namespace nk

@@ -23,6 +23,7 @@
 #include "ui/hud/HUD.h"
 #include "ui/menus/ScreenLinks.h"
 #include "ui/menus/TMUIManager.h"
+#include "ui/menus/results/LevelComplete.h"
 
 #include <exception>
 
@@ -431,6 +432,7 @@ void TMLevel::SetNextTimeline() {
         if (SoundManager* sound = SoundManager::InstanceIfAny())
             sound->StopAllLoopingSounds();
         _isTimerOn = false;
+        LevelComplete::RecordLevelEnd();
         if (float(_score) > GetScoreRange(0) && !isChallenge)
             SetTimeline(TimelineType::Outro);
         else

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/motion/Animator.h"
+#include "engine/motion/StateMachine.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
@@ -146,6 +147,15 @@ void BaseMenu::UserInputBlocker(float time, bool isHide) {
 void BaseMenu::ClearInputBlockList() {
     AnimatingMenus.clear();
     _changingState = false;
+}
+
+bool BaseMenu::EscapeFor(std::string_view state) const {
+    InputSystem* input = InputSystem::Find(GetWorld());
+    if (!input || !input->KeyDown(Key::Escape) || _changingState)
+        return false;
+    auto* manager = dynamic_cast<TMUIManager*>(BaseUIManager::InstanceIfAny());
+    StateMachine* machine = manager ? manager->fsm.Get() : nullptr;
+    return machine && machine->ActiveStateName() == state;
 }
 
 void BaseMenu::OnUpdate() {

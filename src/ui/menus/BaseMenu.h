@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nk {
@@ -90,6 +91,10 @@ protected:
     /// Plays "WindowHidden" and leaves the set of blocking screens.
     void OnDisable() override;
     void OnDestroy() override;
+
+    /// Whether Escape went down this frame while no screen is changing and the menu
+    /// machine stands in `state`: the back key's test of every screen.
+    bool EscapeFor(std::string_view state) const;
 
     std::vector<Ref<Text>> _outlines;
     /// Seconds between the start of a hide and its fade-out or completion.

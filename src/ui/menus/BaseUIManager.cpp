@@ -1,7 +1,10 @@
 #include "ui/menus/BaseUIManager.h"
 
+#include "engine/app/Platform.h"
 #include "engine/motion/StateMachine.h"
 #include "engine/widgets/Canvas.h"
+#include "ui/menus/dialogs/MessageMenu.h"
+#include "ui/menus/pause/SettingsMenu.h"
 
 #include <algorithm>
 #include <exception>
@@ -41,6 +44,38 @@ void BaseUIManager::OnStart() {
     DisableMenusInChildren(nullptr);
     if (TakeMachine())
         ChangeFSMState("OnComplete");
+    if (const Window* window = GetWorld().GetService<const Window>()) {
+        _isFullscreen = window->IsFullscreen();
+        SettingsMenu::ResolutionAdjust(_isFullscreen);
+    }
+}
+
+void BaseUIManager::OnUpdate() {
+    WatchScreenMode();
+}
+
+void BaseUIManager::WatchScreenMode() {
+    const Window* window = GetWorld().GetService<const Window>();
+    if (!window)
+        return;
+    bool fullscreen = window->IsFullscreen();
+    if (fullscreen == _isFullscreen)
+        return;
+    _isFullscreen = fullscreen;
+    SettingsMenu::ResolutionAdjust(fullscreen);
+}
+
+void BaseUIManager::RegisterMessageMenu(MessageMenu* panel) {
+    _mm = Ref<MessageMenu>(panel);
+}
+
+MessageMenu* BaseUIManager::RegisteredMessageMenu() const {
+    return _mm.Get();
+}
+
+void BaseUIManager::ShowMessage(const std::string& message) {
+    if (MessageMenu* panel = _mm.Get())
+        panel->Show(message);
 }
 
 void BaseUIManager::CollectMenus() {

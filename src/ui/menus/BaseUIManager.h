@@ -14,6 +14,7 @@
 
 namespace nk {
 
+class MessageMenu;
 class StateMachine;
 
 /// The component of a menu scene, on an object named as the scene, that lists the
@@ -30,7 +31,10 @@ public:
 /// screen named by the machine's new state. A state's screen is named by the state's
 /// name up to its first "_" ("LevelMenu_Back" shows "LevelMenu").
 ///
-/// It also keeps the actions the loading overlay runs while it covers the screen.
+/// It also keeps the actions the loading overlay runs while it covers the screen,
+/// holds the message panel, and watches the window's screen mode each frame: when the
+/// full-screen flag differs from the one seen last, the settings' screen-mode step
+/// runs with the new flag.
 class BaseUIManager : public BaseManager<BaseUIManager> {
 public:
     using Action = std::function<void()>;
@@ -69,11 +73,26 @@ public:
 
     BaseMenu* CurrentMenu() const { return _currentMenu.Get(); }
 
+    /// Keeps `panel` as the panel ShowMessage shows on.
+    void RegisterMessageMenu(MessageMenu* panel);
+    /// Shows the text "message_" + `message` on the registered panel; nothing without
+    /// one, or while a message is up.
+    void ShowMessage(const std::string& message);
+    MessageMenu* RegisteredMessageMenu() const;
+
+    /// The full-screen flag the screen-mode watch saw last.
+    bool LastSeenFullscreen() const { return _isFullscreen; }
+
     static void Describe(Schema<BaseUIManager>& schema);
 
 protected:
-    /// Hides the screens, then sends the machine "OnComplete".
+    /// Hides the screens, sends the machine "OnComplete", then checks the screen mode.
     void OnStart() override;
+    /// The screen-mode watch.
+    void OnUpdate() override;
+    /// Runs the screen-mode step when the window's full-screen flag differs from the
+    /// one seen last, and remembers the new flag. Nothing without a window.
+    void WatchScreenMode();
     /// The machine on the manager's object, taken when none is set.
     StateMachine* TakeMachine();
 
@@ -81,6 +100,7 @@ protected:
     bool _isFullscreen = true;
     std::vector<Action> _onOverlayShowActions;
     Ref<BaseMenu> _currentMenu;
+    Ref<MessageMenu> _mm;
 
 private:
     void CollectMenus();

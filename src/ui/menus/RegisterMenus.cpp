@@ -4,6 +4,15 @@
 #include "ui/menus/BaseMenu.h"
 #include "ui/menus/BaseUIManager.h"
 #include "ui/menus/TMUIManager.h"
+#include "ui/menus/dialogs/CloseCurrentMenu.h"
+#include "ui/menus/dialogs/ConfirmationMenu.h"
+#include "ui/menus/dialogs/Dialogbox.h"
+#include "ui/menus/dialogs/InputFieldJump.h"
+#include "ui/menus/dialogs/KVToggle.h"
+#include "ui/menus/dialogs/KeyToButton.h"
+#include "ui/menus/dialogs/MessageMenu.h"
+#include "ui/menus/overlays/Overlay.h"
+#include "ui/menus/states/StateInGame.h"
 
 namespace nk {
 
@@ -14,6 +23,21 @@ void RegisterMenus() {
     Registry::Add<BaseUIManager>("BaseUIManager");
     Registry::Add<TMUIManager, BaseUIManager>("TMUIManager");
     Registry::Add<LangMenu, BaseMenu>("LangMenu");
+
+    Registry::Add<ConfirmationMenu, BaseMenu>("ConfirmationMenu");
+    Registry::Add<MessageMenu>("MessageMenu");
+    Registry::Add<Dialogbox>("Dialogbox");
+    Registry::Add<CloseCurrentMenu>("CloseCurrentMenu");
+    Registry::Add<KeyToButton>("KeyToButton");
+    Registry::Add<InputFieldJump>("InputFieldJump");
+    Registry::Add<KVToggle>("KVToggle");
+    Registry::Add<KVToggleGroup>("KVToggleGroup");
+
+    Registry::Add<Overlay, BaseMenu>("Overlay");
+    Registry::Add<MidLevelOverlay, Overlay>("MidLevelOverlay");
+    Registry::Add<Fade, Overlay>("Fade");
+    Registry::Add<StateInGame, TMBaseMenu>("StateInGame");
+    Registry::Add<StateInLevelEdit, TMBaseMenu>("StateInLevelEdit");
 }
 
 }  // namespace nk

@@ -1,10 +1,16 @@
 #include "ui/menus/TMUIManager.h"
 
+#include "ui/menus/intro/Splash.h"
+
 #include "engine/motion/StateMachine.h"
 #include "framework/scenes/BaseSceneManager.h"
 #include "framework/startup/TMStatics.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
+#include "ui/maps/LevelMenu.h"
+#include "ui/menus/ScreenLinks.h"
+#include "ui/menus/results/LevelInfo.h"
+#include "ui/menus/states/StateInGame.h"
 
 #include <algorithm>
 #include <exception>
@@ -40,12 +46,37 @@ void TMUIManager::OnCreate() {
 
 void TMUIManager::OnStart() {
     DisableMenusInChildren(nullptr);
+    // The splash's end moves the flow on once more, by the same rule as the start.
+    SplashLinks::OnSplashEnd.Subscribe(this, [this] { Splash::OnSplashEnded(*this); });
     if (TakeMachine()) {
         auto profile = std::dynamic_pointer_cast<TMPlayerData>(PlayerProfile::Data());
         ChangeFSMState(profile && profile->introWatched ? "OnSkip" : "OnComplete");
     }
     if (TMStatics::debug)
         ChangeFSMState("OnPlayBtn");
+}
+
+void TMUIManager::OnQuitRequested(QuitRequest& request) {
+    if (exitState)
+        return;
+    request.Cancel();
+    exitState = true;
+    StateMachine* machine = fsm.Get();
+    const std::string state = machine ? machine->ActiveStateName() : std::string();
+    if (state == "LevelMenu") {
+        if (LevelMenu* map = GetMenu<LevelMenu>())
+            map->OnExitButton();
+    } else if (state == "LevelInfo") {
+        if (LevelInfo* info = GetMenu<LevelInfo>())
+            info->OnExitButton();
+    } else if (state == StateInGame::kStateName) {
+        // The pause of a level, not the map's menu, whichever opened the window last.
+        PauseMenuLinks::fromLevelMenu = false;
+        ChangeFSMState("OnPauseBtn");
+    } else if (state == StateInLevelEdit::kStateName) {
+        if (StateInLevelEdit* shop = GetMenu<StateInLevelEdit>())
+            shop->OnExitButton();
+    }
 }
 
 void TMUIManager::EnableMenu(const std::string& name) {

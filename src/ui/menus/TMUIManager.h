@@ -47,6 +47,13 @@ public:
     /// logs it; no screen is enabled then.
     void EnableMenu(const std::string& name) override;
 
+    /// The quit routing: lets the quit through when `exitState` is set; otherwise
+    /// cancels it, sets `exitState` and turns it into the back action of the machine's
+    /// state: "LevelMenu" and "LevelInfo" their screen's exit action, "StateInGame"
+    /// the pause ("OnPauseBtn", as the level's own pause), "StateInLevelEdit" its
+    /// screen's exit action; any other state only arms the flag.
+    void OnQuitRequested(QuitRequest& request) override;
+
     static void Describe(Schema<TMUIManager>& schema);
 
 protected:

@@ -6,6 +6,7 @@
 #include "framework/utils/Utils.h"
 #include "game/core/SheetFixture.h"
 #include "game/profile/ProfileTestSupport.h"
+#include "ui/popups/PopupFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,17 @@ TEST_F(AchievementManagerTest, UnlocksOnceWithItsDefinitionAndIgnoresUnknownIds)
     EXPECT_EQ(unlocked.size(), 1u);
     EXPECT_EQ(Record(*profile, "achi_ten")->progress, 10);
     EXPECT_EQ(Record(*profile, "achi_nobody_has"), nullptr);
+}
+
+TEST_F(AchievementManagerTest, EachCompletionIsAnnouncedOnTheFrame) {
+    PopupFrame* frame = game.world->CreateObject("Frame").AddComponent<PopupFrame>();
+    manager->UpdateAchievementProgress("achi_ten", 4, false);
+    EXPECT_FALSE(frame->isBusy);
+    manager->UpdateAchievementProgress("achi_ten", 6, false);
+    manager->UpdateAchievementProgress("achi_ten", 6, false);
+    manager->UpdateAchievementProgress("achi_free", 1, false);
+    EXPECT_TRUE(frame->isBusy);  // showing achi_ten
+    EXPECT_EQ(frame->popupQueue, (std::vector<std::string>{"achi_free"}));
 }
 
 TEST_F(AchievementManagerTest, AFailingListenerDoesNotStopTheSave) {

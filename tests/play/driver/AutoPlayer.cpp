@@ -12,6 +12,7 @@
 #include "actors/stations/Usable.h"
 #include "actors/stations/UsableState.h"
 #include "engine/app/Engine.h"
+#include "engine/motion/StateMachine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "framework/sheets/BalanceSheet.h"
@@ -23,6 +24,9 @@
 #include "level/products/SlotItem.h"
 #include "profile/AchievementManager.h"
 #include "profile/PlayerProfile.h"
+#include "profile/TMPlayerData.h"
+#include "ui/menus/BaseMenu.h"
+#include "ui/menus/TMUIManager.h"
 
 #include <fmt/format.h>
 
@@ -35,9 +39,16 @@ namespace {
 
 constexpr const char* kProfileName = "Autoplay";
 constexpr const char* kStartupScene = "Init";
-constexpr double kStartupSeconds = 30;  // game seconds the start-up scene may take to appear
+constexpr double kStartupSeconds = 30;  // game seconds the way from the start to the map may take
 constexpr int kLastIntroLevel = 10;     // later levels of a chapter start at Gameplay
+constexpr const char* kMapState = "LevelMenu";
+constexpr const char* kPlayEvent = "OnNewProfile";  // the map's way into a level on a first start
 constexpr const char* kHelperTag = "Helper";
+
+/// The game's menu manager, when the start-up has made it.
+TMUIManager* Menus() {
+    return dynamic_cast<TMUIManager*>(BaseUIManager::InstanceIfAny());
+}
 
 /// The role a click action's class gives a station.
 StationRole RoleOfType(std::string_view type, const Usable& usable) {
@@ -199,6 +210,11 @@ double AutoPlayer::GameTime() const {
 }
 
 AutoPlayResult AutoPlayer::Run() {
+    StartLevel();
+    return PlayLevel();
+}
+
+AutoPlayResult AutoPlayer::PlayLevel() {
     auto wallStart = std::chrono::steady_clock::now();
     AutoPlayResult result;
     result.level = _options.level;
@@ -207,6 +223,7 @@ AutoPlayResult AutoPlayer::Run() {
     bool ended = false;
     auto capture = [&] {
         if (TMLevel* level = TMLevel::InstanceIfAny()) {
+            result.level = level->LevelName();
             result.score = level->Score();
             result.stars = level->StarsAcquired();
             if (Component* objective = level->sideObjective.Get())
@@ -218,7 +235,6 @@ AutoPlayResult AutoPlayer::Run() {
         capture();
     });
 
-    StartLevel();
     _startTime = GameTime();
     _nextShot = _startTime;
     // A paused game stops its clock; the frame count bounds the run then.
@@ -251,23 +267,30 @@ AutoPlayResult AutoPlayer::Run() {
 void AutoPlayer::StartLevel() {
     World& world = _engine.GetWorld();
     double deadline = GameTime() + kStartupSeconds;
-    while (!(world.FindScene(kStartupScene) && TMInitManager::InstanceIfAny() &&
-             PlayerProfile::InstanceIfAny())) {
-        if (GameTime() > deadline || _engine.IsQuitting())
-            throw Failure("the start-up scene never came up");
-        _driver.RunFrames(1);
-    }
-    TMInitManager& init = *TMInitManager::InstanceIfAny();
-    // A level the start-up opened by itself goes first, so that the chosen one starts
-    // on the new profile.
-    init.RemoveCurrentLevel();
+    auto waitFor = [&](const char* what, auto ready) {
+        while (!ready()) {
+            if (GameTime() > deadline || _engine.IsQuitting())
+                throw Failure(std::string("the game never came to ") + what);
+            _driver.RunFrames(1);
+        }
+    };
+    waitFor("its start-up", [&] {
+        return world.FindScene(kStartupScene) && TMInitManager::InstanceIfAny() &&
+               PlayerProfile::InstanceIfAny() && Menus() && Menus()->fsm;
+    });
+    // A player who has seen the story: the splash leads to the map.
     MakeProfile();
+    waitFor("the map", [&] {
+        StateMachine* menus = Menus()->fsm.Get();
+        return menus && menus->ActiveStateName() == kMapState && !BaseMenu::_changingState;
+    });
+    // The way a first start goes into a level from the map: play mode, the level's story first.
     TMInitManager::currentLevel = _options.level;
     size_t mark = _options.level.find('_');
     int number = mark == std::string::npos ? 0 : std::atoi(_options.level.c_str() + mark + 1);
     TMInitManager::choosenTimeline = number > kLastIntroLevel ? TimelineType::Gameplay : TimelineType::Intro;
     TMInitManager::ActivatePlayMode();
-    init.InitLevel();
+    Menus()->ChangeFSMState(kPlayEvent);
 }
 
 void AutoPlayer::MakeProfile() {
@@ -280,6 +303,8 @@ void AutoPlayer::MakeProfile() {
     if (!data)
         throw Failure("the profile could not be made");
     data->difficulty = _options.difficulty;
+    if (auto* game = dynamic_cast<TMPlayerData*>(data.get()))
+        game->introWatched = true;
     profiles.SaveProfile();
     // As the profile menu does for a new profile: the achievements follow it.
     if (AchievementManager* achievements = AchievementManager::InstanceIfAny())

@@ -56,9 +56,13 @@ class AutoPlayer {
 public:
     AutoPlayer(Engine& engine, Driver& driver, AutoPlayOptions options);
 
-    /// Loads the level and plays it until it ends or the time limit passes. Throws
-    /// Failure when the game never reaches its start-up scene.
+    /// Goes from the start to the map with a fresh profile, opens the level from there
+    /// and plays it until it ends or the time limit passes. Throws Failure when the game
+    /// never reaches the map.
     AutoPlayResult Run();
+    /// Plays the level that is running (or about to run) until its Gameplay ends or the
+    /// time limit passes.
+    AutoPlayResult PlayLevel();
 
     static constexpr double kPressInterval = 1.0 / 3;  // game seconds between two presses
     static constexpr double kShotInterval = 10;        // game seconds between two screenshots

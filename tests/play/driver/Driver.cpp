@@ -1,11 +1,14 @@
 #include "Driver.h"
 
+#include "AutoPlayer.h"
+
 #include "engine/app/Engine.h"
 #include "engine/app/NullPlatform.h"
 #include "engine/base/Log.h"
 #include "engine/input/Collider2D.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyNames.h"
+#include "engine/motion/StateMachine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
@@ -14,9 +17,14 @@
 #include "engine/widgets/Mask.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "framework/language/LangManager.h"
 #include "framework/sound/SoundManager.h"
 #include "level/core/TMLevel.h"
+#include "profile/PlayerProfile.h"
+#include "profile/TMPlayerData.h"
+#include "ui/menus/TMUIManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -176,6 +184,14 @@ void Driver::Execute(const Command& command) {
     } else if (word == "quit") {
         _devices.window->Push({InputEvent::Type::QuitRequested});
         RunFrames(1);
+    } else if (word == "play-level") {
+        // The automatic player takes over until the level's working day is over: it plays
+        // well, or, with "idle", serves nobody.
+        AutoPlayOptions options;
+        options.idle = !command.arguments.empty() && Argument(command, 0) == "idle";
+        AutoPlayResult played = AutoPlayer(_engine, *this, options).PlayLevel();
+        if (!played.ended)
+            throw Failure("play-level: the level did not end");
     } else if (word == "open-scene") {
         OpenSceneFile(_scriptFolder / Argument(command, 0));
     } else if (word == "screenshot") {
@@ -187,11 +203,53 @@ void Driver::Execute(const Command& command) {
 
 // Conditions ----------------------------------------------------------------
 
+bool Driver::ProfileHolds(const std::string& condition) const {
+    size_t equals = condition.find('=');
+    if (equals == std::string::npos)
+        throw Failure("profile: write FIELD=VALUE, not '" + condition + "'");
+    std::string field = condition.substr(0, equals);
+    std::string expected = condition.substr(equals + 1);
+    PlayerProfile* profiles = PlayerProfile::InstanceIfAny();
+    if (!profiles)
+        return false;
+    if (field == "music" || field == "sound") {
+        auto wanted = ParseNumber<double>(expected);
+        if (!wanted)
+            throw Failure("profile: '" + expected + "' is not a volume");
+        double volume = field == "music" ? profiles->VolumeMusic() : profiles->VolumeSound();
+        return std::abs(volume - *wanted) < 0.01;
+    }
+    if (field == "current")
+        return profiles->CurrentProfileName() == expected;
+    auto* data = dynamic_cast<TMPlayerData*>(PlayerProfile::Data().get());
+    if (!data)
+        return false;
+    std::string actual;
+    if (field == "money") {
+        actual = std::to_string(data->money);
+    } else if (field == "difficulty") {
+        actual = std::to_string(data->difficulty);
+    } else if (field.starts_with("stars:")) {
+        // "stars:1_2": the stars of that level's record.
+        std::string level = field.substr(6);
+        size_t mark = level.find('_');
+        auto chapter = ParseNumber<int>(level.substr(0, mark));
+        auto number = mark == std::string::npos ? std::nullopt : ParseNumber<int>(level.substr(mark + 1));
+        if (!chapter || !number)
+            throw Failure("profile: '" + level + "' is not a level id");
+        actual = std::to_string((*data)[*chapter][*number].stars);
+    } else {
+        throw Failure("profile: unknown field '" + field +
+                      "' (money, difficulty, stars:LEVEL, music, sound, current)");
+    }
+    return actual == expected;
+}
+
 bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     if (condition.size() < at + 2)
         throw Failure(
             "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music, "
-            "score-above, level");
+            "score-above, level, menu, language, profile");
     const std::string& kind = condition[at];
     const std::string& name = condition[at + 1];
     World& world = _engine.GetWorld();
@@ -220,6 +278,17 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
         TMLevel* level = TMLevel::InstanceIfAny();
         return level && level->LevelName() == name;
     }
+    if (kind == "menu") {
+        auto* menus = dynamic_cast<TMUIManager*>(BaseUIManager::InstanceIfAny());
+        StateMachine* machine = menus ? menus->fsm.Get() : nullptr;
+        return machine && machine->ActiveStateName() == name;
+    }
+    if (kind == "language") {
+        LangManager* language = LangManager::InstanceIfAny();
+        return language && language->CurrentLanguage() == name;
+    }
+    if (kind == "profile")
+        return ProfileHolds(name);
     throw Failure("unknown condition '" + kind + "'");
 }
 

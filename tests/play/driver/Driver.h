@@ -74,6 +74,8 @@ private:
     void WaitSeconds(double seconds);
     void WaitUntil(const Command& command, size_t conditionAt);
     bool Holds(const std::vector<std::string>& condition, size_t at) const;
+    /// "FIELD=VALUE" against the current profile and the device-wide volumes.
+    bool ProfileHolds(const std::string& condition) const;
 
     Object& Named(const std::string& name) const;
     Object* FindNamed(const std::string& name) const;

@@ -1,0 +1,163 @@
+#include "ui/maps/MainMenu.h"
+
+#include "engine/app/Engine.h"
+#include "engine/motion/Animator.h"
+#include "engine/widgets/Selectable.h"
+#include "engine/widgets/Text.h"
+#include "framework/language/LangManager.h"
+#include "framework/scenes/BaseSceneManager.h"
+#include "profile/PlayerProfile.h"
+#include "profile/menus/PlayerProfileMenu.h"
+#include "ui/maps/LevelButton.h"
+#include "ui/maps/LevelMenu.h"
+#include "ui/maps/OtherScreens.h"
+#include "ui/menus/TMUIManager.h"
+#include "ui/menus/dialogs/ConfirmationMenu.h"
+
+namespace nk {
+
+namespace {
+
+void Send(const std::string& eventName) {
+    if (TMUIManager* manager = TMUIManager::Instance(); manager && !eventName.empty())
+        manager->ChangeFSMState(eventName);
+}
+
+std::string EventOf(const Ref<Button>& button) {
+    Button* live = button.Get();
+    return live ? "On" + live->GetObject().Name() : std::string();
+}
+
+}  // namespace
+
+void MainMenu::Describe(Schema<MainMenu>& schema) {
+    schema.Field("playBtn", &MainMenu::playBtn)
+        .Field("creditsBtn", &MainMenu::creditsBtn)
+        .Field("exitBtn", &MainMenu::exitBtn)
+        .Field("settingsButton", &MainMenu::settingsButton)
+        .Field("profileButton", &MainMenu::profileButton)
+        .Field("whoIsWhoButton", &MainMenu::whoIsWhoButton)
+        .Field("howToPlayButton", &MainMenu::howToPlayButton)
+        .Field("welcomeText", &MainMenu::welcomeText)
+        .Field("playerMenu", &MainMenu::playerMenu)
+        .Field("confirmationMenu", &MainMenu::confirmationMenu)
+        .Field("ambinetAnimator", &MainMenu::ambinetAnimator)
+        .Field("levelMenu", &MainMenu::levelMenu);
+    schema.Handler("OnPlayButton", &MainMenu::OnPlayButton)
+        .Handler("OnProfileButton", &MainMenu::OnProfileButton)
+        .Handler("OnSettingsButton", &MainMenu::OnSettingsButton)
+        .Handler("OnHowToPlayButton", &MainMenu::OnHowToPlayButton)
+        .Handler("OnWhoIsWhoButton", &MainMenu::OnWhoIsWhoButton)
+        .Handler("OnCreditsButton", &MainMenu::OnCreditsButton)
+        .Handler("UpdateWelcomeText", &MainMenu::UpdateWelcomeText)
+        .Handler("ForcePlayButton", &MainMenu::ForcePlayButton);
+}
+
+void MainMenu::OnMenuStart() {
+    TMBaseMenu::OnMenuStart();
+    if (PlayerProfile::Instance()->HasCurrentProfile() && PlayerProfile::Data()) {
+        UpdateWelcomeText(PlayerProfile::Data()->ProfileName);
+        otherscreens::InitializeCollectibles(playerMenu.Get());
+        PlayerProfileMenuLinks::OnPlayerSelectEv.Raise();
+    } else {
+        UpdateWelcomeText({});
+    }
+    Show(0);
+    InitButtons();
+}
+
+void MainMenu::InitButtons() {
+    if (_isInit)
+        return;
+    _isInit = true;
+    Ref<MainMenu> self(this);
+    BaseSceneManager::Instance()->DoWhenSceneLoaded(
+        "PersistentUI",
+        [self] {
+            if (MainMenu* menu = self.Get())
+                otherscreens::TakeConfirmation(menu->confirmationMenu);
+        },
+        true);
+    // The desktop build always offers the way out.
+    if (Button* exit = exitBtn.Get())
+        exit->GetObject().SetActive(true);
+}
+
+void MainMenu::OnShowComplete() {
+    TMBaseMenu::OnShowComplete();
+    if (Animator* ambient = ambinetAnimator.Get())
+        ambient->Play("MainMenuAmbient");
+    if (!PlayerProfile::Instance()->HasCurrentProfile()) {
+        otherscreens::PrepareNewProfile(playerMenu.Get());
+        Send("OnNoProfile");
+    }
+    if (LangManager* language = LangManager::InstanceIfAny())
+        language->TranslateTextObjects();
+}
+
+void MainMenu::OnPlayButton() {
+    if (TMUIManager* manager = TMUIManager::Instance())
+        manager->currentLMState = LevelMenu::kMapFace;
+    if (LevelMenu* map = levelMenu.Get())
+        if (Animator* animator = map->menuAnimator.Get())
+            animator->Play("MM_LM");
+    if (!PlayerProfile::Instance()->HasCurrentProfile()) {
+        otherscreens::PrepareNewProfile(playerMenu.Get());
+        Send("OnNoProfile");
+    }
+}
+
+void MainMenu::OnProfileButton() {
+    Send(EventOf(profileButton));
+}
+
+void MainMenu::OnSettingsButton() {
+    SettingsMenuLinks::fromLevel = false;
+    Send(EventOf(settingsButton));
+}
+
+void MainMenu::OnHowToPlayButton() {
+    ScrollingMenuLinks::fromLevel = false;
+    HowToPlayLinks::fromLevel = false;
+    Send("OnHowToPlayBtn");
+}
+
+void MainMenu::OnWhoIsWhoButton() {
+    Send("OnWhoIsWhoBtn");
+}
+
+void MainMenu::OnCreditsButton() {
+    Send(EventOf(creditsBtn));
+}
+
+void MainMenu::OnExitButton() {
+    otherscreens::AskExit(confirmationMenu, *this);
+    if (TMUIManager* manager = TMUIManager::Instance())
+        manager->exitState = true;
+    Send(EventOf(exitBtn));
+}
+
+void MainMenu::OnYesButton() {
+    TMBaseMenu::OnYesButton();
+    Send(EventOf(exitBtn));
+    if (Engine* engine = GetWorld().GetService<Engine>())
+        engine->Quit();
+}
+
+void MainMenu::UpdateWelcomeText(const std::string& profileName) {
+    if (Text* text = welcomeText.Get())
+        text->SetText(LevelMenu::WelcomeLine(profileName));
+}
+
+void MainMenu::ForcePlayButton(float delay) {
+    Ref<MainMenu> self(this);
+    After(
+        delay,
+        [self] {
+            if (MainMenu* menu = self.Get())
+                menu->OnPlayButton();
+        },
+        TimeKind::Real);
+}
+
+}  // namespace nk
