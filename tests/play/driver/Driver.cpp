@@ -153,6 +153,13 @@ void Driver::Execute(const Command& command) {
         _expectedErrors.push_back(Argument(command, 0));
     } else if (word == "click") {
         Click(Named(Argument(command, 0)));
+    } else if (word == "double-click") {
+        // Two quick presses on one spot: the first must reach the target; the second
+        // lands on whatever the first brought up.
+        Object& target = Named(Argument(command, 0));
+        Vec2 point = ScreenPoint(target);
+        Click(target);
+        PressAt(point);
     } else if (word == "hover") {
         InputEvent move{InputEvent::Type::PointerMove};
         move.position = ScreenPoint(Named(Argument(command, 0)));

@@ -30,12 +30,11 @@ protected:
 TEST_F(ConfirmationMenuTest, AnswerGoesBackToTheAskerOnceAndClosesTheWindow) {
     struct Case {
         const char* name;
-        void (ConfirmationMenu::*answer)();
+        bool yes;
         const char* heard;
         bool exitStateAfter;  // a No lets the next quit request be routed again
     };
-    for (Case c : {Case{"yes", &ConfirmationMenu::YesButtonHandler, "yes Asker", true},
-                   Case{"no", &ConfirmationMenu::NoButtonHandler, "no Asker", false}}) {
+    for (Case c : {Case{"yes", true, "yes Asker", true}, Case{"no", false, "no Asker", false}}) {
         SCOPED_TRACE(c.name);
         RecordingMenu::journal.clear();
         manager->exitState = true;
@@ -44,8 +43,9 @@ TEST_F(ConfirmationMenuTest, AnswerGoesBackToTheAskerOnceAndClosesTheWindow) {
         EXPECT_TRUE(blocker->IsActive());
         EXPECT_EQ(confirm.Target(), &asker);
         Wait(0.5);
-        (confirm.*c.answer)();
-        (confirm.*c.answer)();  // a second click while the window closes
+        auto answer = [&] { c.yes ? confirm.YesButtonHandler() : confirm.NoButtonHandler(); };
+        answer();
+        answer();  // a second click while the window closes
         EXPECT_EQ(machine->ActiveStateName(), "Asker");
         EXPECT_EQ(Count(c.heard), 1);
         EXPECT_EQ(Count("start Asker"), 1);
