@@ -24,6 +24,7 @@
 #include "profile/TMPlayerData.h"
 #include "ui/menus/TMUIManager.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -360,6 +361,19 @@ bool Driver::TextVisible(const std::string& wanted) const {
     return false;
 }
 
+std::optional<std::string> Driver::UntranslatedText() const {
+    // The language tables answer a key they lack with "!" and the key.
+    for (Text* text : _engine.GetWorld().FindAll<Text>()) {
+        const std::string& shown = text->GetText();
+        if (!text->IsActiveAndEnabled() || shown.size() < 2 || shown[0] != '!' ||
+            !(std::isalpha(static_cast<unsigned char>(shown[1])) || shown[1] == '_'))
+            continue;
+        if (text->GetColor().a > 0 && CanvasGroup::AlphaAt(text->GetObject()) > 0)
+            return shown;
+    }
+    return std::nullopt;
+}
+
 // Actions -------------------------------------------------------------------
 
 Vec2 Driver::ScreenPoint(Object& object) const {
@@ -491,6 +505,8 @@ void Driver::Screenshot(const std::filesystem::path& path) {
     _engine.SetDrawing(true);
     RunFrames(1);
     _engine.SetDrawing(false);
+    if (std::optional<std::string> untranslated = UntranslatedText())
+        throw Failure("a text on screen names a key the language has no text for: " + *untranslated);
     Image image = _devices.graphics->ReadPixels();
     if (image.Empty())
         throw Failure("the frame could not be read back");

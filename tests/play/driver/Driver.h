@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ private:
     Object* FindNamed(const std::string& name) const;
     Vec2 ScreenPoint(Object& object) const;
     bool TextVisible(const std::string& text) const;
+    /// A shown text that stands for a missing language key, if any.
+    std::optional<std::string> UntranslatedText() const;
     static bool VisibleThroughMasks(RectTransform& rect, Rect frame);
 
     void Click(Object& target);
