@@ -362,6 +362,7 @@ void HUD::Describe(Schema<HUD>& schema) {
         .Field("tapToContinueGroup", &HUD::tapToContinueGroup)
         .Handler("ChangeShopState", &HUD::ChangeShopState)
         .Handler("OnPauseButton", &HUD::OnPauseButton)
+        .Handler("OnPlayButton", &HUD::OnPlayButton)
         .Handler("ShowTapToContinue", &HUD::ShowTapToContinue)
         .Handler("HideTapToContinue", &HUD::HideTapToContinue);
 }
@@ -622,6 +623,11 @@ void HUD::OnPauseButton() {
     PauseMenuLinks::fromLevelMenu = false;
     if (BaseUIManager* menus = BaseUIManager::InstanceIfAny())
         menus->ChangeFSMState("OnPauseBtn");
+}
+
+void HUD::OnPlayButton() {
+    if (TMLevel* level = TMLevel::InstanceIfAny())
+        level->EndEdit();
 }
 
 void HUD::FullHUDEffect(float time) {

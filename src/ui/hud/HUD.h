@@ -213,6 +213,8 @@ public:
     /// Sets the layout's merged toggle without the switch sound.
     void SetTogglesStates(HudElements& hudType, bool isUpgradeMode);
     void OnPauseButton();
+    /// The shop's Play: the level ends its shop stage.
+    void OnPlayButton();
     /// Flashes the tray for `time` seconds of game time and plays "FullTray".
     void FullHUDEffect(float time);
     /// The layout the aspect rule picks now, without switching.
