@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* kSharedWindowsScene = "PersistentUI";
 
-void Send(const char* eventName) {
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->ChangeFSMState(eventName);
-}
-
 void SetShown(const Ref<Object>& object, bool shown) {
     if (Object* live = object.Get())
         live->SetActive(shown);
@@ -227,7 +222,7 @@ void PlayerProfileMenu::NewNameButtonHandler(bool noProfiles) {
     }
     if (PlayerProfileNew* dialog = Dialog())
         dialog->ResetFields(noProfiles);
-    Send("OnNewName");
+    SendMenuEvent("OnNewName");
     Hide(0);
 }
 
@@ -256,7 +251,7 @@ void PlayerProfileMenu::SelectProfile() {
 }
 
 void PlayerProfileMenu::DeletaButtonHandler() {
-    Send("OnDeleteBtn");
+    SendMenuEvent("OnDeleteBtn");
     _profileToDelete = _selectedProfile;
     if (ConfirmationMenu* confirm = Confirmation())
         confirm->Confirm(kDeleteQuestion, this, {_profileToDelete});
@@ -288,7 +283,7 @@ void PlayerProfileMenu::OnYesButton() {
 }
 
 void PlayerProfileMenu::CloseButtonhandler() {
-    Send("OnComplete");
+    SendMenuEvent("OnComplete");
     Hide(0);
     SetShown(_mouseInputBlocker, false);
 }

@@ -26,11 +26,6 @@ constexpr const char* kMenuScene = "GUI";
 constexpr Color kUsableOutline = Color::Black();
 constexpr Color kGreyedOutline{0.196f, 0.196f, 0.196f, 1};
 
-void Send(const char* eventName) {
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->ChangeFSMState(eventName);
-}
-
 void SetShown(const Ref<Object>& object, bool shown) {
     if (Object* live = object.Get())
         live->SetActive(shown);
@@ -200,7 +195,7 @@ void PlayerProfileNew::DifficultyChanged(int value) {
     TMUIManager* manager = TMUIManager::Instance();
     if (ConfirmationMenu* confirm = manager ? manager->GetMenu<ConfirmationMenu>() : nullptr)
         confirm->Confirm(kExpertQuestion, this, {});
-    Send("OnHardSelect");
+    SendMenuEvent("OnHardSelect");
     _fromConfirm = true;
 }
 
@@ -236,18 +231,18 @@ void PlayerProfileNew::ConfirmButtonHandler() {
     if (fromIntro) {
         fromIntro = false;
         SetUpInitValues();
-        Send("OnFirstProfile");
+        SendMenuEvent("OnFirstProfile");
     } else if (!IntroLinks::WasIntroWatched) {
         IntroLinks::overlayAtStart = false;
-        Send("OnSkipToIntro");
+        SendMenuEvent("OnSkipToIntro");
         if (BaseSceneManager* scenes = BaseSceneManager::Instance())
             scenes->UnloadLevel(kMenuScene);
     } else if (_isFirstProfile) {
         SetShown(_mouseInputBlocker, false);
-        Send("OnClose");
+        SendMenuEvent("OnClose");
         OnNewPlayer.Raise();
     } else {
-        Send("OnComplete");
+        SendMenuEvent("OnComplete");
     }
     Hide(kFadeSeconds);
 }
@@ -261,7 +256,7 @@ void PlayerProfileNew::CloseButtonHandler() {
         SetUpInitValues();
         eventName = "OnFirstProfile";
     }
-    Send(eventName);
+    SendMenuEvent(eventName);
     Hide(kFadeSeconds);
 }
 

@@ -344,7 +344,7 @@ void LevelMenu::OnLevelBtn(Object* level) {
     SetHighlightedIcon(level->GetComponent<LevelButton>());
     TMInitManager::currentLevel = level->Name();
     TMInitManager::choosenTimeline = maprules::TimelineFor(level->Name());
-    Send("OnLevelBtn");
+    SendMenuEvent("OnLevelBtn");
 }
 
 // Scrolling -------------------------------------------------------------------
@@ -420,7 +420,7 @@ void LevelMenu::UpdateWelcomeText(const std::string& profileName) {
 
 void LevelMenu::AskForProfile() {
     otherscreens::PrepareNewProfile(playerMenu.Get());
-    Send("OnNoProfile");
+    SendMenuEvent("OnNoProfile");
 }
 
 // Buttons ---------------------------------------------------------------------
@@ -430,7 +430,7 @@ void LevelMenu::OnAchiButton() {
         return;
     if (TMUIManager* manager = TMUIManager::Instance())
         manager->OnOverlayShow([] { BaseSceneManager::Instance()->UnloadLevel(kMenuScene); });
-    Send(EventOf(achiButton));
+    SendMenuEvent(EventOf(achiButton));
 }
 
 void LevelMenu::OnTrophyButton() {
@@ -438,7 +438,7 @@ void LevelMenu::OnTrophyButton() {
         return;
     if (TMUIManager* manager = TMUIManager::Instance())
         manager->OnOverlayShow([] { BaseSceneManager::Instance()->UnloadLevel(kMenuScene); });
-    Send(EventOf(trophyButton));
+    SendMenuEvent(EventOf(trophyButton));
 }
 
 void LevelMenu::OnMenuButton() {
@@ -456,21 +456,21 @@ void LevelMenu::OnMenuButton() {
 
 void LevelMenu::OnProfileButton() {
     if (!_changingState)
-        Send(EventOf(profileButton));
+        SendMenuEvent(EventOf(profileButton));
 }
 
 void LevelMenu::OnSettingsButton() {
     if (_changingState)
         return;
     SettingsMenuLinks::fromLevel = false;
-    Send(EventOf(settingsButton));
+    SendMenuEvent(EventOf(settingsButton));
 }
 
 void LevelMenu::OnPauseButton() {
     if (_changingState)
         return;
     PauseMenuLinks::fromLevelMenu = true;
-    Send("OnPauseBtn");
+    SendMenuEvent("OnPauseBtn");
 }
 
 void LevelMenu::OnHowToPlayButton() {
@@ -478,24 +478,24 @@ void LevelMenu::OnHowToPlayButton() {
         return;
     ScrollingMenuLinks::fromLevel = false;
     HowToPlayLinks::fromLevel = false;
-    Send("OnHowToPlayBtn");
+    SendMenuEvent("OnHowToPlayBtn");
 }
 
 void LevelMenu::OnLangButton() {
     if (!_changingState)
-        Send("OnLangBtn");
+        SendMenuEvent("OnLangBtn");
 }
 
 void LevelMenu::OnExitButton() {
     otherscreens::AskExit(confirmationMenu, *this);
     if (TMUIManager* manager = TMUIManager::Instance())
         manager->exitState = true;
-    Send(EventOf(exitBtn));
+    SendMenuEvent(EventOf(exitBtn));
 }
 
 void LevelMenu::OnYesButton() {
     TMBaseMenu::OnYesButton();
-    Send(EventOf(exitBtn));
+    SendMenuEvent(EventOf(exitBtn));
     if (Engine* engine = GetWorld().GetService<Engine>())
         engine->Quit();
 }
@@ -575,18 +575,6 @@ void LevelMenu::UnsubscribePlayEntry() {
         return;
     OverlayLinks::HideCompleted.Unsubscribe(this, &LevelMenu::PlayEntry);
     _playEntrySubscribed = false;
-}
-
-void LevelMenu::Send(const std::string& eventName) {
-    if (eventName.empty())
-        return;
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->ChangeFSMState(eventName);
-}
-
-std::string LevelMenu::EventOf(const Ref<Button>& button) {
-    Button* live = button.Get();
-    return live ? "On" + live->GetObject().Name() : std::string();
 }
 
 }  // namespace nk

@@ -164,10 +164,7 @@ protected:
     virtual void OnLanguageChanged();
     void SubscribePlayEntry();
     void UnsubscribePlayEntry();
-    /// Sends `eventName` to the menu machine.
-    static void Send(const std::string& eventName);
-    /// "On" followed by the button's object name.
-    static std::string EventOf(const Ref<Button>& button);
+
     /// The chapter to show after a build.
     int ChapterToShow() const;
     /// Prepares the new-profile dialog and asks for a profile.

@@ -16,20 +16,6 @@
 
 namespace nk {
 
-namespace {
-
-void Send(const std::string& eventName) {
-    if (TMUIManager* manager = TMUIManager::Instance(); manager && !eventName.empty())
-        manager->ChangeFSMState(eventName);
-}
-
-std::string EventOf(const Ref<Button>& button) {
-    Button* live = button.Get();
-    return live ? "On" + live->GetObject().Name() : std::string();
-}
-
-}  // namespace
-
 void MainMenu::Describe(Schema<MainMenu>& schema) {
     schema.Field("playBtn", &MainMenu::playBtn)
         .Field("creditsBtn", &MainMenu::creditsBtn)
@@ -89,7 +75,7 @@ void MainMenu::OnShowComplete() {
         ambient->Play("MainMenuAmbient");
     if (!PlayerProfile::Instance()->HasCurrentProfile()) {
         otherscreens::PrepareNewProfile(playerMenu.Get());
-        Send("OnNoProfile");
+        SendMenuEvent("OnNoProfile");
     }
     if (LangManager* language = LangManager::InstanceIfAny())
         language->TranslateTextObjects();
@@ -103,43 +89,43 @@ void MainMenu::OnPlayButton() {
             animator->Play("MM_LM");
     if (!PlayerProfile::Instance()->HasCurrentProfile()) {
         otherscreens::PrepareNewProfile(playerMenu.Get());
-        Send("OnNoProfile");
+        SendMenuEvent("OnNoProfile");
     }
 }
 
 void MainMenu::OnProfileButton() {
-    Send(EventOf(profileButton));
+    SendMenuEvent(EventOf(profileButton));
 }
 
 void MainMenu::OnSettingsButton() {
     SettingsMenuLinks::fromLevel = false;
-    Send(EventOf(settingsButton));
+    SendMenuEvent(EventOf(settingsButton));
 }
 
 void MainMenu::OnHowToPlayButton() {
     ScrollingMenuLinks::fromLevel = false;
     HowToPlayLinks::fromLevel = false;
-    Send("OnHowToPlayBtn");
+    SendMenuEvent("OnHowToPlayBtn");
 }
 
 void MainMenu::OnWhoIsWhoButton() {
-    Send("OnWhoIsWhoBtn");
+    SendMenuEvent("OnWhoIsWhoBtn");
 }
 
 void MainMenu::OnCreditsButton() {
-    Send(EventOf(creditsBtn));
+    SendMenuEvent(EventOf(creditsBtn));
 }
 
 void MainMenu::OnExitButton() {
     otherscreens::AskExit(confirmationMenu, *this);
     if (TMUIManager* manager = TMUIManager::Instance())
         manager->exitState = true;
-    Send(EventOf(exitBtn));
+    SendMenuEvent(EventOf(exitBtn));
 }
 
 void MainMenu::OnYesButton() {
     TMBaseMenu::OnYesButton();
-    Send(EventOf(exitBtn));
+    SendMenuEvent(EventOf(exitBtn));
     if (Engine* engine = GetWorld().GetService<Engine>())
         engine->Quit();
 }

@@ -375,7 +375,7 @@ void NelkaLevelMenu::OnNewProfile() {
     TMInitManager::isShopInMenuMode = false;
     TMInitManager::isShopModeActivated = false;
     UnsubscribePlayEntry();
-    Send("OnNewProfile");
+    SendMenuEvent("OnNewProfile");
     if (TMUIManager* manager = TMUIManager::Instance())
         manager->currentLMState = kMapFace;
 }
@@ -389,7 +389,7 @@ void NelkaLevelMenu::OnCEButton(Object* ceBtn) {
         animator->Play(manager && manager->currentLMState == kTitleFace ? "MM_Exit" : "LM_Exit");
     if (manager)
         manager->currentLMState = kMapFace;
-    Send("OnCEBtn");
+    SendMenuEvent("OnCEBtn");
 }
 
 void NelkaLevelMenu::OnFBButton() {

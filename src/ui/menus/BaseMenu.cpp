@@ -149,6 +149,18 @@ void BaseMenu::ClearInputBlockList() {
     _changingState = false;
 }
 
+void BaseMenu::SendMenuEvent(const std::string& eventName) {
+    if (eventName.empty())
+        return;
+    if (auto* manager = dynamic_cast<TMUIManager*>(BaseUIManager::InstanceIfAny()))
+        manager->ChangeFSMState(eventName);
+}
+
+std::string BaseMenu::EventOf(const Ref<Button>& button) {
+    Button* live = button.Get();
+    return live ? "On" + live->GetObject().Name() : std::string();
+}
+
 bool BaseMenu::EscapeFor(std::string_view state) const {
     InputSystem* input = InputSystem::Find(GetWorld());
     if (!input || !input->KeyDown(Key::Escape) || _changingState)

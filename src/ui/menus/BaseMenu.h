@@ -45,6 +45,13 @@ public:
     /// Whether the menu manager hides this screen when it starts.
     bool hideOnStart = true;
 
+    /// Sends the menu machine `eventName` through the game's menu manager; nothing
+    /// without one, or for an empty name.
+    static void SendMenuEvent(const std::string& eventName);
+    /// "On" followed by the button's object name: the event many buttons send; empty
+    /// without a button.
+    static std::string EventOf(const Ref<Button>& button);
+
     /// The loaded screen of class T (or derived): the cached one, else the first on an
     /// active object of the current world, else null. Never creates a screen.
     template <typename T>

@@ -31,11 +31,6 @@ constexpr const char* kJapanese = "ja-JP";
 constexpr int kExpert = 2;
 constexpr int kNormal = 1;
 
-void Send(const char* eventName) {
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->ChangeFSMState(eventName);
-}
-
 void SetShown(const Ref<Object>& object, bool shown) {
     if (Object* live = object.Get())
         live->SetActive(shown);
@@ -202,7 +197,7 @@ void SettingsMenu::DifficultyChanged(int value) {
     TMUIManager* manager = TMUIManager::Instance();
     if (ConfirmationMenu* confirm = manager ? manager->GetMenu<ConfirmationMenu>() : nullptr)
         confirm->Confirm("hardMode", this, {});
-    Send("OnHardSelect");
+    SendMenuEvent("OnHardSelect");
     _fromConfirm = true;
 }
 
@@ -220,7 +215,7 @@ void SettingsMenu::OnNoButton() {
 
 void SettingsMenu::BackButtonHandler() {
     Hide(0);
-    Send(fromLevel ? "OnBackToGame" : "OnComplete");
+    SendMenuEvent(fromLevel ? "OnBackToGame" : "OnComplete");
 }
 
 void SettingsMenu::OnExitButton() {

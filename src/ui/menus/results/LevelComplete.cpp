@@ -59,11 +59,6 @@ void ShowIcon(ProgressBarIcon* icon, bool shown) {
         icon->Hide();
 }
 
-void SendMenuEvent(const char* eventName) {
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->ChangeFSMState(eventName);
-}
-
 /// Every T in the loaded scenes, inactive objects included.
 template <typename T>
 std::vector<T*> AllInScenes(World& world) {

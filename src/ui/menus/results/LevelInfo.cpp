@@ -43,11 +43,6 @@ void SetActive(const Ref<Object>& target, bool active) {
         object->SetActive(active);
 }
 
-void SendMenuEvent(const char* eventName) {
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->ChangeFSMState(eventName);
-}
-
 }  // namespace
 
 void LevelInfo::Describe(Schema<LevelInfo>& schema) {

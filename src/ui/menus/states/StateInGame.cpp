@@ -19,11 +19,6 @@ void LoadLevel() {
         init->InitLevel();
 }
 
-void Send(const char* event) {
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->ChangeFSMState(event);
-}
-
 }  // namespace
 
 void HideOverlayWhenAllLoaded() {
@@ -50,7 +45,7 @@ void StateInGame::OnMenuStart() {
 }
 
 void StateInGame::OnComplete() {
-    Send("OnComplete");
+    SendMenuEvent("OnComplete");
 }
 
 void StateInGame::OnUpdate() {
@@ -58,7 +53,7 @@ void StateInGame::OnUpdate() {
     if (!EscapeFor(kStateName))
         return;
     PauseMenuLinks::fromLevelMenu = false;
-    Send("OnPauseBtn");
+    SendMenuEvent("OnPauseBtn");
 }
 
 void StateInLevelEdit::Describe(Schema<StateInLevelEdit>& /*schema*/) {}
@@ -75,11 +70,11 @@ void StateInLevelEdit::OnComplete() {
     if (TMLevel* level = TMLevel::InstanceIfAny())
         level->SetNextTimeline();
     TMInitManager::isShopInMenuMode = false;
-    Send("OnComplete");
+    SendMenuEvent("OnComplete");
 }
 
 void StateInLevelEdit::OnYesButton() {
-    Send("OnExitGame");
+    SendMenuEvent("OnExitGame");
     if (Engine* engine = GetWorld().GetService<Engine>())
         engine->Quit();
 }
