@@ -24,8 +24,10 @@ TEST(SystemClockTest, CalendarSecondsAreTheSystemsUtcTime) {
     SystemClock clock;
     const int64_t before = int64_t(std::time(nullptr));
     const int64_t seconds = clock.UnixSeconds();
+    // The C library's time() reads a coarse clock that may lag a few milliseconds behind,
+    // so near a second's turn it can still show the previous second.
     EXPECT_GE(seconds, before);
-    EXPECT_LE(seconds, int64_t(std::time(nullptr)));
+    EXPECT_LE(seconds, int64_t(std::time(nullptr)) + 1);
 }
 
 }  // namespace
