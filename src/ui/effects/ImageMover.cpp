@@ -1,5 +1,7 @@
 #include "ui/effects/ImageMover.h"
 
+#include "engine/widgets/UiContext.h"
+
 #include "framework/sound/SoundManager.h"
 #include "framework/utils/Utils.h"
 #include "ui/hud/HUD.h"
@@ -143,11 +145,15 @@ Vec3 ImageMover::WorldToCanvas(Vec3 world) const {
     Object* canvasObject = _canvas.Get();
     if (!main || !canvasObject)
         return world;
-    const Vec2 screen = main->WorldToScreen(Vec2(world));
+    // The frame of this very frame: the camera itself learns a new size only when it draws.
+    const Vec2 frame = UiContext::Of(GetWorld()).screenSize;
+    const Vec2 screen = frame.x > 0 && frame.y > 0 ? main->WorldToScreen(Vec2(world), frame)
+                                                   : main->WorldToScreen(Vec2(world));
+    const float frameHeight = frame.y > 0 ? frame.y : float(main->PixelHeight());
     Vec2 canvasWorld = screen;
     const Canvas* canvas = canvasObject->GetComponent<Canvas>();
     if (canvas && canvas->Mode() == CanvasMode::Overlay) {
-        canvasWorld = Vec2(screen.x, float(main->PixelHeight()) - screen.y);
+        canvasWorld = Vec2(screen.x, frameHeight - screen.y);
     } else if (Camera* hudCamera = _HUDCamera.Get()) {
         canvasWorld = hudCamera->ScreenToWorld(screen);
     } else {

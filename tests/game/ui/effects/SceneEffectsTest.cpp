@@ -4,10 +4,13 @@
 #include "ui/effects/SpriteSorting.h"
 
 #include "engine/app/RegisterEngine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/UiContext.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,32 @@ TEST_F(EffectsTest, ALandingRunsTheCallbackBeforeTheEventAndRemovesTheIcon) {
         Frame();
     EXPECT_EQ(order, (std::vector<std::string>{"reach", "land"}));
     EXPECT_FALSE(flying);
+}
+
+TEST_F(EffectsTest, AnIconStartsOverItsStationOnTheScreenOfThisFrame) {
+    // The camera has never drawn, so only the screen size of this frame can place the
+    // icon right after a resize: a station in the middle of the view starts its icon in
+    // the middle of the screen.
+    Object& eye = world.CreateObject("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>()->SetSize(6.4f);
+    Object& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    Object& station = world.CreateObject("Station");
+    Object& stocker = world.CreateObject("Stocker");
+    for (Vec2 screen : {Vec2(1280, 800), Vec2(1920, 1080), Vec2(1024, 768)}) {
+        SCOPED_TRACE(screen.x);
+        UiContext::Of(world).screenSize = screen;
+        Frame();  // the canvas takes the new size; the camera, drawing nothing, keeps its old one
+        Object& icon = world.CreateObject("MovingImage");
+        icon.AddComponent<RectTransform>();
+        icon.AddComponent<UiImage>();
+        icon.AddComponent<ImageMover>()->Launch(&station, &stocker, "coffee", true);
+        EXPECT_NEAR(icon.WorldPosition().x, screen.x / 2, 0.5f);
+        EXPECT_NEAR(icon.WorldPosition().y, screen.y / 2, 0.5f);
+        world.DestroyNow(icon);
+    }
 }
 
 }  // namespace
