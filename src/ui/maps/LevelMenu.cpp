@@ -1,6 +1,5 @@
 #include "ui/maps/LevelMenu.h"
 
-#include "engine/app/Engine.h"
 #include "engine/app/SceneLoader.h"
 #include "engine/base/Log.h"
 #include "engine/motion/Animator.h"
@@ -487,17 +486,12 @@ void LevelMenu::OnLangButton() {
 }
 
 void LevelMenu::OnExitButton() {
-    otherscreens::AskExit(confirmationMenu, *this);
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->exitState = true;
-    SendMenuEvent(EventOf(exitBtn));
+    otherscreens::Exit(confirmationMenu, *this, exitBtn);
 }
 
 void LevelMenu::OnYesButton() {
     TMBaseMenu::OnYesButton();
-    SendMenuEvent(EventOf(exitBtn));
-    if (Engine* engine = GetWorld().GetService<Engine>())
-        engine->Quit();
+    otherscreens::ExitConfirmed(*this, exitBtn);
 }
 
 void LevelMenu::OnNoButton() {

@@ -1,6 +1,5 @@
 #include "ui/maps/MainMenu.h"
 
-#include "engine/app/Engine.h"
 #include "engine/motion/Animator.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
@@ -117,17 +116,12 @@ void MainMenu::OnCreditsButton() {
 }
 
 void MainMenu::OnExitButton() {
-    otherscreens::AskExit(confirmationMenu, *this);
-    if (TMUIManager* manager = TMUIManager::Instance())
-        manager->exitState = true;
-    SendMenuEvent(EventOf(exitBtn));
+    otherscreens::Exit(confirmationMenu, *this, exitBtn);
 }
 
 void MainMenu::OnYesButton() {
     TMBaseMenu::OnYesButton();
-    SendMenuEvent(EventOf(exitBtn));
-    if (Engine* engine = GetWorld().GetService<Engine>())
-        engine->Quit();
+    otherscreens::ExitConfirmed(*this, exitBtn);
 }
 
 void MainMenu::UpdateWelcomeText(const std::string& profileName) {

@@ -1,5 +1,6 @@
 #include "ui/maps/OtherScreens.h"
 
+#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "framework/scenes/BaseSceneManager.h"
 #include "profile/menus/PlayerProfileMenu.h"
@@ -47,13 +48,22 @@ void InitializeCollectibles(PlayerProfileMenu* playerMenu) {
     }
 }
 
-void AskExit(Ref<ConfirmationMenu>& confirmation, BaseMenu& sender) {
+void Exit(Ref<ConfirmationMenu>& confirmation, BaseMenu& sender, const Ref<Button>& exitButton) {
     if (!confirmation)
         TakeConfirmation(confirmation);
     if (ConfirmationMenu* window = confirmation.Get())
         window->Confirm("exitGame", &sender, {});
     else
         Log::Warning("{}: no question window to ask whether to leave", sender.GetObject().Name());
+    if (TMUIManager* manager = TMUIManager::Instance())
+        manager->exitState = true;
+    BaseMenu::SendMenuEvent(BaseMenu::EventOf(exitButton));
+}
+
+void ExitConfirmed(BaseMenu& sender, const Ref<Button>& exitButton) {
+    BaseMenu::SendMenuEvent(BaseMenu::EventOf(exitButton));
+    if (Engine* engine = sender.GetWorld().GetService<Engine>())
+        engine->Quit();
 }
 
 void TakeConfirmation(Ref<ConfirmationMenu>& confirmation) {

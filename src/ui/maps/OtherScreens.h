@@ -5,6 +5,7 @@
 namespace nk {
 
 class BaseMenu;
+class Button;
 class ConfirmationMenu;
 class PlayerProfileMenu;
 
@@ -16,9 +17,12 @@ namespace otherscreens {
 void PrepareNewProfile(PlayerProfileMenu* playerMenu);
 /// Has the profile list refresh its record of collectibles; failures are ignored.
 void InitializeCollectibles(PlayerProfileMenu* playerMenu);
-/// Asks the question "exitGame" with the window in `confirmation` (taken from the menu
-/// manager when unset), on behalf of `sender`.
-void AskExit(Ref<ConfirmationMenu>& confirmation, BaseMenu& sender);
+/// The title's exit: asks "exitGame" for `sender` with the window in `confirmation` (taken
+/// from the menu manager when unset), lets the quit request that follows a
+/// Yes go through, and sends the exit button's event.
+void Exit(Ref<ConfirmationMenu>& confirmation, BaseMenu& sender, const Ref<Button>& exitButton);
+/// The exit was confirmed: the exit button's event once more, then the game ends.
+void ExitConfirmed(BaseMenu& sender, const Ref<Button>& exitButton);
 /// Takes the question window from the menu manager.
 void TakeConfirmation(Ref<ConfirmationMenu>& confirmation);
 

@@ -16,6 +16,7 @@
 #include "framework/language/LangManager.h"
 #include "framework/scenes/BaseSceneManager.h"
 #include "framework/startup/TMInitManager.h"
+#include "game/LoaderFrame.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "profile/AchievementManager.h"
 #include "ui/menus/TMUIManager.h"
@@ -108,14 +109,7 @@ protected:
         return *menu;
     }
 
-    void Frame() {
-        loader.BuildFinished();
-        world.BeginFrame(kStep);
-        world.RunStarts();
-        loader.CompleteBuilt();
-        world.RunUpdates();
-        world.EndFrame();
-    }
+    void Frame() { RunLoaderFrame(world, loader, kStep); }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kStep)
             Frame();

@@ -5,6 +5,8 @@
 #include "engine/storage/AssetFolder.h"
 #include "engine/storage/TestFolders.h"
 
+#include "game/LoaderFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,14 +31,7 @@ protected:
                   "<scene><object name=\"" + root + "\">" + inner + "</object></scene>");
     }
 
-    void Frame() {
-        loader.BuildFinished();
-        world.BeginFrame(1.0 / 60);
-        world.RunStarts();
-        loader.CompleteBuilt();
-        world.RunUpdates();
-        world.EndFrame();
-    }
+    void Frame() { RunLoaderFrame(world, loader, 1.0 / 60); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
             Frame();

@@ -3,6 +3,7 @@
 #include "engine/app/RegisterEngine.h"
 #include "engine/app/SceneLoader.h"
 #include "engine/motion/StateMachine.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
 #include "engine/storage/AssetFolder.h"
 #include "engine/storage/Preferences.h"
@@ -12,6 +13,8 @@
 #include "ui/menus/BaseMenu.h"
 #include "ui/menus/RegisterMenus.h"
 #include "ui/menus/TMUIManager.h"
+
+#include "game/LoaderFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -97,24 +100,29 @@ protected:
         return menu;
     }
 
-    void Frame() {
-        loader.BuildFinished();
-        world.BeginFrame(kStep);
-        world.RunStarts();
-        loader.CompleteBuilt();
-        world.RunUpdates();
-        world.EndFrame();
-    }
+    void Frame() { RunLoaderFrame(world, loader, kStep); }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kStep)
             Frame();
+    }
+    /// Builds `xml` (a <scene>) into a new scene `name` of the world; the XML may not
+    /// name templates.
+    void Load(const std::string& name, const std::string& xml) {
+        auto document = SceneDocument::Parse("scenes/" + name + ".xml", xml);
+        SceneBuilder(world, templates).BuildScene(*document, world.CreateScene(name, false));
     }
     bool Saw(const std::string& line) const {
         return std::find(RecordingMenu::journal.begin(), RecordingMenu::journal.end(), line) !=
                RecordingMenu::journal.end();
     }
 
+    class NoTemplates : public TemplateSource {
+    public:
+        std::shared_ptr<const SceneDocument> FindTemplate(std::string_view) override { return nullptr; }
+    };
+
     TempFolder folder;
+    NoTemplates templates;
     World world;
     AssetFolder assets{folder.Path()};
     SceneLoader loader{world, assets, true};

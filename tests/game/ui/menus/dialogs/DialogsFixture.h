@@ -72,19 +72,7 @@ protected:
         return *object->GetComponent<ConfirmationMenu>();
     }
 
-    /// Builds `xml` (a <scene>) into a new scene `name` of the world.
-    void Load(const std::string& name, const std::string& xml) {
-        auto document = SceneDocument::Parse("scenes/" + name + ".xml", xml);
-        SceneBuilder(world, templates).BuildScene(*document, world.CreateScene(name, false));
-    }
-
-    class NoTemplates : public TemplateSource {
-    public:
-        std::shared_ptr<const SceneDocument> FindTemplate(std::string_view) override { return nullptr; }
-    };
-
     InputSystem input{world};
-    NoTemplates templates;
     Object* blocker = nullptr;
 };
 

@@ -52,11 +52,6 @@ protected:
         Step({up});
     }
 
-    void Load(const std::string& name, const std::string& xml) {
-        auto document = SceneDocument::Parse("scenes/" + name + ".xml", xml);
-        SceneBuilder(world, templates).BuildScene(*document, world.CreateScene(name, false));
-    }
-
     /// The intro screen with a skip button whose parts start switched off, and a story
     /// object carrying the animation's steps.
     Intro& AddIntro() {
@@ -90,13 +85,7 @@ protected:
                skip->FindChild("Label")->GetComponent<Text>()->IsEnabled();
     }
 
-    class NoTemplates : public TemplateSource {
-    public:
-        std::shared_ptr<const SceneDocument> FindTemplate(std::string_view) override { return nullptr; }
-    };
-
     InputSystem input{world};
-    NoTemplates templates;
     Object* listener = nullptr;
     CanvasGroup* group = nullptr;
     Object* skip = nullptr;
