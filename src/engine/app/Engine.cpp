@@ -43,8 +43,9 @@ Engine::Engine(Platform platform, EngineOptions options)
     _world->SetService<SceneLoader>(_scenes.get());
     _world->SetService<const AssetFolder>(&_assets);
     _world->SetService<Preferences>(_preferences.get());
-    // Read-only: game code may ask the window about the system (its languages), not drive it.
-    _world->SetService<const Window>(_platform.window);
+    // The game asks the window about the system (its languages, its screen modes) and sets
+    // what the player chooses: the screen mode, the screen saver, links to open.
+    _world->SetService<Window>(_platform.window);
     _files = std::make_unique<FolderAssetSource>(_assets);
     _renderAssets = std::make_unique<RenderAssets>(*_files, *_platform.images, *_platform.graphics);
     RenderAssets::SetCurrent(_renderAssets.get());

@@ -115,7 +115,7 @@ std::string LangManager::FontOf(std::string_view culture) const {
 }
 
 std::string LangManager::SystemCulture() const {
-    const Window* window = GetWorld().GetService<const Window>();
+    const Window* window = GetWorld().GetService<Window>();
     const std::vector<std::string> tags = window ? window->PreferredLanguages() : std::vector<std::string>{};
     const std::string language = SystemLanguageOfTag(tags.empty() ? std::string_view() : tags.front());
     const std::string culture = CultureOfSystemLanguage(language);

@@ -108,8 +108,8 @@ void GDPR::Open(std::string_view path) {
         Log::Warning("No host is set for the page '{}'", path);
         return;
     }
-    if (const Window* window = GetWorld().GetService<const Window>())
-        const_cast<Window*>(window)->OpenUrl(url);
+    if (Window* window = GetWorld().GetService<Window>())
+        window->OpenUrl(url);
 }
 
 void GDPR::LoadNext() {

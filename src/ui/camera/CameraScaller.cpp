@@ -20,7 +20,7 @@ namespace {
 constexpr float kBandHeightPerWidth = 10 * 0.0625f;  // a 16:10 picture of the full width
 
 Vec2 ScreenOf(const World& world) {
-    if (const Window* window = world.GetService<const Window>()) {
+    if (const Window* window = world.GetService<Window>()) {
         const DisplayMode size = window->PixelSize();
         if (size.width > 0 && size.height > 0)
             return {float(size.width), float(size.height)};
@@ -190,7 +190,7 @@ void ScaleFactorController::AdjustAspectRatio(int width, int height) {
     if (std::find(_aspects.begin(), _aspects.end(), ratio) != _aspects.end())
         return;
     const float aspect = NearestAspect(_aspects, ratio);
-    auto* window = const_cast<Window*>(GetWorld().GetService<const Window>());
+    Window* window = GetWorld().GetService<Window>();
     if (window && aspect > 0)
         window->SetMode({width, int(float(width) / aspect)}, false);
 }
@@ -206,7 +206,7 @@ void ScaleFactorController::OnRectResized() {
         return;
     const Vec2 screen = ScreenOf(GetWorld());
     AdjustScaleFactor(int(screen.x));
-    const Window* window = GetWorld().GetService<const Window>();
+    const Window* window = GetWorld().GetService<Window>();
     if (window && !window->IsFullscreen())
         AdjustAspectRatio(int(screen.x), int(screen.y));
 }

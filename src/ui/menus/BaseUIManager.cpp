@@ -44,7 +44,7 @@ void BaseUIManager::OnStart() {
     DisableMenusInChildren(nullptr);
     if (TakeMachine())
         ChangeFSMState("OnComplete");
-    if (const Window* window = GetWorld().GetService<const Window>()) {
+    if (const Window* window = GetWorld().GetService<Window>()) {
         _isFullscreen = window->IsFullscreen();
         SettingsMenu::ResolutionAdjust(_isFullscreen);
     }
@@ -55,7 +55,7 @@ void BaseUIManager::OnUpdate() {
 }
 
 void BaseUIManager::WatchScreenMode() {
-    const Window* window = GetWorld().GetService<const Window>();
+    const Window* window = GetWorld().GetService<Window>();
     if (!window)
         return;
     bool fullscreen = window->IsFullscreen();

@@ -51,7 +51,7 @@ protected:
         Registry::Add<InitMarker>("InitMarker");
         InitMarker::created = 0;
         world.SetService<Preferences>(preferences.get());
-        world.SetService<const Window>(&window);
+        world.SetService<Window>(&window);
         testing::WriteFile(folder / "scenes/Init.xml",
                            "<scene><object name=\"Init\"><InitMarker/></object></scene>");
         GDPR::host = "legal.example";

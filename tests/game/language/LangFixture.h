@@ -17,7 +17,7 @@ class LangTest : public DataFolderTest {
 protected:
     LangTest() {
         world.SetService<Preferences>(&preferences);
-        world.SetService<const Window>(&window);
+        world.SetService<Window>(&window);
         WriteLang("en-US", {{"Texts", {{"gui_play", "Play"}, {"gui_lines", "first\\nsecond"}}},
                             {"Extra", {{"gui_only_en", "English only"}}}});
         WriteLang("de-DE", {{"Texts", {{"gui_play", "Spielen"}, {"gui_lines", "erste\\nzweite"}}}});

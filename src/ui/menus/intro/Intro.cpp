@@ -24,8 +24,8 @@ void PlayMusic(const std::string& track) {
 }
 
 void AllowScreenSaver(World& world, bool allowed) {
-    if (const Window* window = world.GetService<const Window>())
-        const_cast<Window*>(window)->SetScreenSaverAllowed(allowed);
+    if (Window* window = world.GetService<Window>())
+        window->SetScreenSaverAllowed(allowed);
 }
 
 }  // namespace

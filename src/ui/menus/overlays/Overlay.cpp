@@ -29,8 +29,8 @@ constexpr const char* kTextChild = "Text";
 constexpr const char* kLoadingKey = "gui_loading";
 
 void AllowScreenSaver(World& world, bool allowed) {
-    if (const Window* window = world.GetService<const Window>())
-        const_cast<Window*>(window)->SetScreenSaverAllowed(allowed);
+    if (Window* window = world.GetService<Window>())
+        window->SetScreenSaverAllowed(allowed);
 }
 
 /// Sends the machine an event; an error is logged so a black screen still moves on.

@@ -93,7 +93,7 @@ void SettingsMenu::OnStart() {
         sound->changed.Subscribe(this, [this](float value) { OnSoundSliderMoved(value); });
     LangManager::OnChangeLanguageEv.Subscribe(this, &SettingsMenu::OnLanguageChanged);
     if (KVToggle* toggle = fullscreenToggle.Get()) {
-        const Window* window = GetWorld().GetService<const Window>();
+        const Window* window = GetWorld().GetService<Window>();
         toggle->SetIsOn(window && window->IsFullscreen());
         toggle->OnStateChange.Subscribe(
             this, [this](KVToggle& changed, bool isOn) { OnChangeFullscreenState(changed, isOn); });
@@ -273,9 +273,8 @@ void SettingsMenu::OnChangeFullscreenState(KVToggle& /*toggle*/, bool isOn) {
 
 void SettingsMenu::ResolutionAdjust(bool isFullscreen) {
     World* world = World::Current();
-    const Window* window = world ? world->GetService<const Window>() : nullptr;
-    if (window)
-        ResolutionAdjust(*const_cast<Window*>(window), isFullscreen);
+    if (Window* window = world ? world->GetService<Window>() : nullptr)
+        ResolutionAdjust(*window, isFullscreen);
 }
 
 void SettingsMenu::ResolutionAdjust(Window& window, bool isFullscreen) {
