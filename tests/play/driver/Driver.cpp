@@ -345,13 +345,15 @@ bool Driver::VisibleThroughMasks(RectTransform& rect, Rect frame) {
     return shown.width > 0 && shown.height > 0;
 }
 
+bool Driver::Drawn(const Text& text) {
+    return text.IsActiveAndEnabled() && text.GetColor().a > 0 && CanvasGroup::AlphaAt(text.GetObject()) > 0;
+}
+
 bool Driver::TextVisible(const std::string& wanted) const {
     DisplayMode screen = _devices.window->PixelSize();
     Rect frame{0, 0, float(screen.width), float(screen.height)};
     for (Text* text : _engine.GetWorld().FindAll<Text>()) {
-        if (!text->IsActiveAndEnabled() || text->GetText().find(wanted) == std::string::npos)
-            continue;
-        if (text->GetColor().a <= 0 || CanvasGroup::AlphaAt(text->GetObject()) <= 0)
+        if (!Drawn(*text) || text->GetText().find(wanted) == std::string::npos)
             continue;
         auto* rect = text->GetComponent<RectTransform>();
         if (rect && !rect->ScreenRect().Overlaps(frame))
@@ -365,10 +367,9 @@ std::optional<std::string> Driver::UntranslatedText() const {
     // The language tables answer a key they lack with "!" and the key.
     for (Text* text : _engine.GetWorld().FindAll<Text>()) {
         const std::string& shown = text->GetText();
-        if (!text->IsActiveAndEnabled() || shown.size() < 2 || shown[0] != '!' ||
-            !(std::isalpha(static_cast<unsigned char>(shown[1])) || shown[1] == '_'))
-            continue;
-        if (text->GetColor().a > 0 && CanvasGroup::AlphaAt(text->GetObject()) > 0)
+        bool namesKey = shown.size() >= 2 && shown[0] == '!' &&
+                        (std::isalpha(static_cast<unsigned char>(shown[1])) || shown[1] == '_');
+        if (namesKey && Drawn(*text))
             return shown;
     }
     return std::nullopt;

@@ -18,6 +18,7 @@ class ImageCodec;
 class NullWindow;
 class Object;
 class RectTransform;
+class Text;
 class Window;
 }  // namespace nk
 
@@ -82,6 +83,8 @@ private:
     Object* FindNamed(const std::string& name) const;
     Vec2 ScreenPoint(Object& object) const;
     bool TextVisible(const std::string& text) const;
+    /// Whether the text is drawn at all: active, enabled and not transparent.
+    static bool Drawn(const Text& text);
     /// A shown text that stands for a missing language key, if any.
     std::optional<std::string> UntranslatedText() const;
     static bool VisibleThroughMasks(RectTransform& rect, Rect frame);
