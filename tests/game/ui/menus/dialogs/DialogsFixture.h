@@ -26,7 +26,7 @@ public:
     }
 };
 
-/// The menu fixture with keys, and small scenes written inline.
+/// The menu fixture with keys.
 class DialogsFixture : public MenuFixture {
 protected:
     DialogsFixture() { Registry::Add<AskingMenu, RecordingMenu>("AskingMenu"); }

@@ -5,7 +5,7 @@
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
 #include "game/profile/ProfileTestSupport.h"
-#include "game/ui/MenuFixture.h"
+#include "game/ui/menus/dialogs/DialogsFixture.h"
 #include "ui/menus/intro/Intro.h"
 #include "ui/menus/intro/IntroEvents.h"
 #include "ui/menus/intro/RegisterIntro.h"
@@ -21,7 +21,7 @@ namespace nk {
 namespace {
 
 /// The menu fixture with keys, inline scenes, and the splash and intro screens.
-class IntroFixture : public testing::MenuFixture {
+class IntroFixture : public testing::DialogsFixture {
 protected:
     IntroFixture() {
         RegisterIntro();
@@ -32,24 +32,6 @@ protected:
         SplashLinks::OnSplashEnd.Subscribe(listener, [this] { ++splashEnds; });
         // The menu manager starts first, as in the game, so it leaves later screens alone.
         Frame();
-    }
-
-    void Step(std::vector<InputEvent> events = {}) {
-        input.ProcessFrame(events);
-        Frame();
-    }
-    void Wait(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kStep)
-            Step();
-    }
-    void PressEscape() {
-        InputEvent down;
-        down.type = InputEvent::Type::KeyDown;
-        down.key = Key::Escape;
-        InputEvent up = down;
-        up.type = InputEvent::Type::KeyUp;
-        Step({down});
-        Step({up});
     }
 
     /// The intro screen with a skip button whose parts start switched off, and a story
@@ -85,7 +67,6 @@ protected:
                skip->FindChild("Label")->GetComponent<Text>()->IsEnabled();
     }
 
-    InputSystem input{world};
     Object* listener = nullptr;
     CanvasGroup* group = nullptr;
     Object* skip = nullptr;
@@ -158,12 +139,12 @@ TEST_F(IntroFixture, ASkipEndsTheIntroOnceWhetherItCameDuringOrAfterTheFadeIn) {
         bool endedByStory;
     };
     const Case cases[] = {
-        {"Escape during the fade-in", 1.0, [this] { PressEscape(); }, 1.0, false},
-        {"Escape after the fade-in", 3.0, [this] { PressEscape(); }, kStep, true},
+        {"Escape during the fade-in", 1.0, [this] { Press(Key::Escape); }, 1.0, false},
+        {"Escape after the fade-in", 3.0, [this] { Press(Key::Escape); }, kStep, true},
         {"the story's end, then Escape", 3.0,
          [this] {
              story->OnIntroEnd();
-             PressEscape();
+             Press(Key::Escape);
          },
          0, true},
     };
