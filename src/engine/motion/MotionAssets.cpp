@@ -53,7 +53,8 @@ void MotionAssets::SetReader(Reader reader) {
 }
 
 void MotionAssets::UseFolder(const AssetFolder& folder) {
-    SetReader([&folder](std::string_view path) { return folder.ReadText(path); });
+    // A folder is only its root: keep a copy, so the reader never outlives what it reads.
+    SetReader([folder](std::string_view path) { return folder.ReadText(path); });
 }
 
 void MotionAssets::UseSource(const AssetSource& source) {

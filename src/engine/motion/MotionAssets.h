@@ -27,7 +27,7 @@ public:
 
     /// Replaces the reader and forgets everything cached.
     static void SetReader(Reader reader);
-    /// Reads from `folder`, which must outlive its use here.
+    /// Reads from `folder`'s root, until another reader replaces it.
     static void UseFolder(const AssetFolder& folder);
     static void UseSource(const AssetSource& source);
 
