@@ -12,7 +12,9 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/RegisterStartup.h"
 #include "level/RegisterLevel.h"
+#include "level/hints/RegisterHints.h"
 #include "level/products/RegisterProducts.h"
+#include "level/upgrades/RegisterUpgrades.h"
 #include "profile/RegisterProfile.h"
 #include "ui/effects/RegisterUiEffects.h"
 #include "ui/hud/RegisterHud.h"
@@ -40,6 +42,8 @@ void RegisterGameClasses() {
     RegisterService();
     RegisterLevel();
     RegisterProducts();
+    RegisterUpgrades();
+    RegisterHints();
     RegisterHud();
     RegisterUiEffects();
     RegisterPause();

@@ -170,6 +170,21 @@ void Controllable::RemoveFollowingForUsable(const Usable* usable) {
     UnblinkUnqueued(removed);
 }
 
+void Controllable::KeepFirstForUsable(const Usable* usable) {
+    bool first = true;
+    std::vector<ActionChainElement> removed;
+    std::erase_if(_actionChain, [&](const ActionChainElement& element) {
+        if (element.targetUsable.Get() != usable)
+            return false;
+        bool drop = !first;
+        first = false;
+        if (drop)
+            removed.push_back(element);
+        return drop;
+    });
+    UnblinkUnqueued(removed);
+}
+
 bool Controllable::HasActionForUsable(const Usable* usable) const {
     return std::any_of(_actionChain.begin(), _actionChain.end(), [&](const ActionChainElement& element) {
         return element.targetUsable.Get() == usable;

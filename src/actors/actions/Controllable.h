@@ -67,6 +67,9 @@ public:
     /// Drops the elements behind the head that target `usable`, up to the first element
     /// for another station (the requests a refused action makes pointless).
     void RemoveFollowingForUsable(const Usable* usable);
+    /// Drops every element for `usable` but the first (a station worked once needs one
+    /// request, not several).
+    void KeepFirstForUsable(const Usable* usable);
     bool HasActionForUsable(const Usable* usable) const;
     /// A tap on a tray slot showing `itemId` (the id read before the tray redraws itself).
     void OnSlotClick(const std::string& itemId);

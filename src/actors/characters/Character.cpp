@@ -15,6 +15,7 @@
 #include "framework/utils/Utils.h"
 #include "level/patience/Satisfaction.h"
 #include "level/products/Inventory.h"
+#include "level/upgrades/UpgradeBonuses.h"
 #include "ui/bubbles/Bubble.h"
 #include "ui/bubbles/SatisfactionMetter.h"
 #include "ui/effects/AnimationManager.h"
@@ -267,6 +268,8 @@ void Character::OnCreate() {
 void Character::OnStart() {
     if (!GetComponent<Bubble>())
         GetObject().AddComponent<Bubble>();
+    if (IsPlayable())
+        _walkingSpeedBonus = UpgradeBonusWalkingSpeed::TotalBonus(GetWorld());
     if (BalanceSheet* balance = BalanceSheet::InstanceIfAny()) {
         Sheet::Row row = balance->actionSheet.Get("action" + GetObject().Name() + "Idle");
         _idleAnimationData = std::make_shared<ActionData>(row, false);

@@ -15,19 +15,19 @@ public:
     static void Describe(Schema<UpgradeBonusPatience>& schema);
 
     bool isGlobal = false;
-    float decayTimeMultiplier = 0;
+    float decayTimeMultiplier = 0.7f;
 
     float GetBonus() const override;
     /// The sum of the bonuses of the global patience upgrades of the world.
     static float GlobalBonus(const World& world);
 };
 
-/// The tip upgrade: points the cash register adds at each use.
+/// The tip upgrade: points (and money) the cash register adds once at each use.
 class UpgradeBonusTips : public UpgradeBonus {
 public:
     static void Describe(Schema<UpgradeBonusTips>& schema);
 
-    float bonusTip = 0;
+    float bonusTip = 10;
 
     float GetBonus() const override { return _isUpgraded ? bonusTip : 0.f; }
     /// The sum of the bonuses of the world's tip upgrades.

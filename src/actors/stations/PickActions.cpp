@@ -10,6 +10,7 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/utils/Utils.h"
 #include "level/core/TMLevel.h"
+#include "level/products/Compound.h"
 #include "level/products/Inventory.h"
 #include "level/products/SlotItem.h"
 #include "ui/effects/ImageMover.h"
@@ -19,12 +20,13 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
+
 namespace nk {
 
 namespace {
 
 constexpr std::string_view kRefused = "no_no";
-constexpr float kQuickBonus = 0.3f;
 constexpr float kFullTrayFlash = 1;  // seconds
 
 int TraySize() {
@@ -64,19 +66,6 @@ void FlyToTray(Object& from, const std::string& icon, int slot) {
         mover->Launch(&from, icon, slot, true);
 }
 
-/// A flying icon to `to`; `onReach` runs on landing, or at once when no icon can fly.
-void FlyTo(Object& from, Object& to, const std::string& icon, std::function<void()> onReach = {}) {
-    ImageMover* mover = ImageMover::Spawn(from.GetWorld());
-    if (!mover) {
-        if (onReach)
-            onReach();
-        return;
-    }
-    if (onReach)
-        mover->SetOnReachAction(std::move(onReach));
-    mover->Launch(&from, &to, icon, true);
-}
-
 std::string SlotItemOf(const Object& station) {
     const Usable* usable = station.GetComponent<Usable>();
     const SlotItem* slot = usable ? usable->GetUsableSlotItem() : nullptr;
@@ -94,11 +83,7 @@ void PlayFullTray() {
 
 float ActionPickItem::CalculateBonusDuration() {
     Usable* usable = GetActionUsable();
-    if (!usable)
-        return 1;
-    SlotItem* slot = usable->GetUsableSlotItem();
-    float quick = slot && slot->ContainsBonus("Quick") ? kQuickBonus : 0.f;
-    return 1 - usable->GetUpgradeBonusValue() - quick;
+    return usable ? usable->PickDurationFactor() : 1.f;
 }
 
 void ActionPickItem::Fire() {
@@ -136,8 +121,12 @@ void ActionPickOrCompound::Init(const ActionData& data) {
         return;
     // A compound under way takes the station's item as its next part; the parts it holds
     // already are picked plainly.
-    bool compound = ClassNames::FindEnabled(GetObject(), "Compound") != nullptr;
-    std::string next = compound ? "controllablePickCompound" : "controllablePickItem";
+    const Compound* compound = Compound::Of(GetObject());
+    const SlotItem* slot = usable ? usable->GetUsableSlotItem() : nullptr;
+    bool holdsPart = compound && slot &&
+                     std::find(compound->compounds.begin(), compound->compounds.end(), slot->itemId) !=
+                         compound->compounds.end();
+    std::string next = compound && !holdsPart ? "controllablePickCompound" : "controllablePickItem";
     if (std::optional<ActionData> step = actions->Get(next))
         chain->InsertToChain(1, usable, *step);
 }
@@ -208,7 +197,7 @@ float ActionPickStocker::CompleteLinked() {
         return 0;
     if (Stocker* stock = linked->GetComponent<Stocker>())
         stock->IncrementVal(false);
-    FlyTo(usable.GetObject(), *linked, SlotItemOf(*linked));
+    ImageMover::Fly(usable.GetObject(), *linked, SlotItemOf(*linked));
     return 0;
 }
 
@@ -233,7 +222,8 @@ float ActionPickStocker::CompleteStock(Stocker& stocker) {
         return 0;
     }
     int before = target->stockerCount();
-    if (stocker.TryPickItem().empty())
+    // A full target takes nothing, so the source keeps what it offers (a timer's product).
+    if (before >= target->maxItemsAmount || stocker.TryPickItem().empty())
         return 0;
     PickAtState(usable);
     int flights = std::min(target->incrementVal, target->maxItemsAmount - before);
@@ -246,7 +236,7 @@ float ActionPickStocker::CompleteStock(Stocker& stocker) {
             Stocker* stock = into.Get();
             if (!station || !stock)
                 return;
-            FlyTo(station->GetObject(), stock->GetObject(), icon, [into] {
+            ImageMover::Fly(station->GetObject(), stock->GetObject(), icon, [into] {
                 if (Stocker* landed = into.Get())
                     landed->IncrementVal(true);
             });
@@ -288,7 +278,7 @@ void ActionPlaceItem::OnComplete() {
         SpriteRenderer* renderer = slot ? SlotRenderer(*slot) : nullptr;
         device->basicSprite = renderer ? renderer->GetSprite() : SpriteRef{};
         PickAtState(*usable);
-        FlyTo(usable->GetObject(), device->GetObject(), slot ? slot->itemId : std::string());
+        ImageMover::Fly(usable->GetObject(), device->GetObject(), slot ? slot->itemId : std::string());
         device->OnActionFire(this);
     }
     Action::OnComplete();

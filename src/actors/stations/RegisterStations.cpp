@@ -1,12 +1,15 @@
 #include "actors/stations/RegisterStations.h"
 
 #include "actors/actions/Action.h"
+#include "actors/stations/ActionCompound.h"
 #include "actors/stations/PickActions.h"
 #include "actors/stations/Stocker.h"
 #include "actors/stations/TargetObject.h"
 #include "actors/stations/UpgradeBonus.h"
 #include "actors/stations/Usable.h"
 #include "actors/stations/UsableState.h"
+#include "actors/stations/restock/RegisterWorks.h"
+#include "actors/stations/timers/RegisterTimers.h"
 
 #include "engine/scene/Registry.h"
 
@@ -29,6 +32,10 @@ void RegisterStations() {
     Registry::Add<ActionPickOrCompound, Action>("ActionPickOrCompound");
     Registry::Add<ActionPickStocker, Action>("ActionPickStocker");
     Registry::Add<ActionPlaceItem, Action>("ActionPlaceItem");
+    Registry::Add<ActionCompound, Action>("ActionCompound");
+    Registry::Add<ActionPlaceCompound, ActionCompound>("ActionPlaceCompound");
+    RegisterWorkStations();
+    RegisterTimerStations();
 }
 
 }  // namespace nk

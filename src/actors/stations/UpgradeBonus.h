@@ -8,7 +8,8 @@ template <typename T>
 class Schema;
 
 /// What a bought upgrade of a station gives: its bonus while the upgrade is enabled.
-/// Stations read it to shorten the heroine's work there.
+/// Stations read it to shorten the heroine's work there. The station's link to its shop
+/// object (UpgradableLinker) switches it on exactly while the upgrade is bought.
 class UpgradeBonus : public Component {
 public:
     static void Describe(Schema<UpgradeBonus>& schema);
@@ -18,6 +19,8 @@ public:
 
     /// `_bonus` while upgraded, else 0.
     virtual float GetBonus() const { return _isUpgraded ? _bonus : 0.f; }
+    /// Switches the bonus on (bought) or off.
+    void EnableUpgrade(bool upgraded) { _isUpgraded = upgraded; }
 };
 
 }  // namespace nk

@@ -505,6 +505,12 @@ float Usable::GetUpgradeBonusValue() const {
     return upgrade ? upgrade->GetBonus() : 0.f;
 }
 
+float Usable::PickDurationFactor() const {
+    const SlotItem* slot = GetUsableSlotItem();
+    float quick = slot && slot->ContainsBonus("Quick") ? kQuickPickBonus : 0.f;
+    return 1 - GetUpgradeBonusValue() - quick;
+}
+
 // Alternate animator --------------------------------------------------------
 
 void UsableAlternateAnimator::Describe(Schema<UsableAlternateAnimator>& schema) {

@@ -102,6 +102,7 @@ public:
     std::string timerSoundOverdue;
 
     static constexpr float kPressedScale = 0.8f;
+    static constexpr float kQuickPickBonus = 0.3f;  // less of a pick's time for a "Quick" product
     static constexpr double kPressSeconds = 0.2;
 
     /// The station's own SlotItem, else that of its first direct child having one, else null.
@@ -155,6 +156,9 @@ public:
     void PlayUseAnimation(float delay);
     /// The bonus of the station's upgrade, 0 without one.
     float GetUpgradeBonusValue() const;
+    /// How much of its time taking the station's product or part takes: 1 less the
+    /// upgrade's bonus, and 0.3 less again for a "Quick" product.
+    float PickDurationFactor() const;
 
     /// The pointer was released on a character standing at this station.
     void OnCharacterMouseUp();

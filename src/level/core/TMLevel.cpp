@@ -4,20 +4,28 @@
 #include "actors/characters/Character.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/motion/Animator.h"
 #include "engine/motion/StateMachine.h"
 #include "engine/scene/Guard.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Selectable.h"
+#include "engine/widgets/Text.h"
+#include "framework/language/LangManager.h"
 #include "framework/scenes/BaseSceneManager.h"
 #include "framework/sheets/BalanceSheet.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/TMInitManager.h"
 #include "framework/utils/Utils.h"
 #include "level/core/CEManager.h"
+#include "level/hints/TMHintManager.h"
 #include "level/patience/DifficultyManager.h"
+#include "level/products/MenuChoiceMenu.h"
 #include "level/products/MenuMenuManager.h"
 #include "level/products/SlotItem.h"
 #include "level/timeline/TMTimeline.h"
+#include "level/upgrades/Upgradable.h"
+#include "level/upgrades/UpgradeMenu.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
 #include "ui/hud/HUD.h"
@@ -114,6 +122,11 @@ Random& TMLevel::Rng() {
 void TMLevel::Describe(Schema<TMLevel>& schema) {
     schema.Field("traySize", &TMLevel::traySize);
     schema.Field("playableCharacter", &TMLevel::playableCharacter);
+    // The operations a level button may name.
+    schema.Handler("PlayBtnHandler", &TMLevel::PlayBtnHandler)
+        .Handler("ShowUpgrades", &TMLevel::ShowUpgrades)
+        .Handler("ShopBtnHandler", &TMLevel::ShopBtnHandler)
+        .Handler("MenuBtnHandler", &TMLevel::MenuBtnHandler);
 }
 
 void TMLevel::Init() {
@@ -467,6 +480,13 @@ void TMLevel::InitEdit() {
 }
 
 void TMLevel::EndEdit() {
+    // The Play buttons go first, so a second press cannot end the stage twice.
+    if (HUD* hud = GetWorld().FindFirst<HUD>()) {
+        for (HudLayout layout : HUD::kLayouts) {
+            if (Button* play = hud->Layout(layout).playButton.Get())
+                play->GetObject().SetActive(false);
+        }
+    }
     if (menuMenuManager)
         menuMenuManager->EndEdition();
     if (TMInitManager::isShopModeActivated) {
@@ -475,9 +495,133 @@ void TMLevel::EndEdit() {
     }
 }
 
+void TMLevel::PlayBtnHandler() {
+    if (menuMenuManager) {
+        menuMenuManager->EndEdition();
+        menuMenuManager->EndMenu();
+    }
+    EndEdit();
+}
+
+namespace {
+
+constexpr const char* kEditSwitchSound = "InEditSwitch";
+constexpr const char* kPanelIsHidden = "isHidden";
+constexpr const char* kPanelIn = "MoneyPanelIn";
+constexpr const char* kPanelOutState = "MoneyPanelOut";
+
+/// Folds a HUD panel in (shown) or out, when it is not so already.
+void SetPanelShown(const Ref<Object>& panel, bool shown) {
+    Object* target = panel.Get();
+    auto* clips = target ? target->GetComponent<Animator>() : nullptr;
+    if (!clips || (clips->Parameter(kPanelIsHidden) != 0) == !shown)
+        return;
+    if (shown)
+        target->SetActive(true);
+    clips->SetBool(kPanelIsHidden, !shown);
+    clips->Play(shown ? kPanelIn : kPanelOutState);
+}
+
+std::vector<Upgradable*> LiveUpgradables(const std::vector<Ref<Component>>& list) {
+    std::vector<Upgradable*> live;
+    for (const Ref<Component>& entry : list) {
+        if (auto* upgradable = dynamic_cast<Upgradable*>(entry.Get()))
+            live.push_back(upgradable);
+    }
+    return live;
+}
+
+}  // namespace
+
+void TMLevel::AddUpgradable(Component* upgradable) {
+    if (!upgradable)
+        return;
+    for (const Ref<Component>& entry : listOfUpgradables) {
+        if (entry.Get() == upgradable)
+            return;
+    }
+    listOfUpgradables.emplace_back(upgradable);
+}
+
+void TMLevel::ShopBtnHandler(bool noSound) {
+    if (Component* window = upgradeMenu.Get(); window && window->GetObject().IsActive())
+        return;
+    ActivateUpgradeMode();
+    MenuMenuManager* slots = menuMenuManager.Get();
+    if (!slots || !slots->slotItemsState)
+        return;
+    if (!noSound && !ignoreEditToggleSounds) {
+        if (SoundManager* sound = SoundManager::InstanceIfAny())
+            sound->TryPlaySound(kEditSwitchSound);
+    }
+    slots->SwitchSlotItemsState(false);
+    slots->EndMenu();
+    if (MenuChoiceMenu* choices = slots->menuChoiceMenu.Get())
+        choices->Close();
+}
+
+void TMLevel::MenuBtnHandler(bool noSound) {
+    MenuMenuManager* slots = menuMenuManager.Get();
+    if (slots && slots->slotItemsState)
+        return;
+    if (!noSound && !ignoreEditToggleSounds) {
+        if (SoundManager* sound = SoundManager::InstanceIfAny())
+            sound->TryPlaySound(kEditSwitchSound);
+    }
+    if (slots)
+        slots->SwitchSlotItemsState(true);
+    if (Component* window = upgradeMenu.Get(); window && window->GetObject().IsActive())
+        window->GetObject().SetActive(false);
+    DeactivateUpgradeMode();
+}
+
+void TMLevel::ActivateUpgradeMode() {
+    OnUpgradeMode.Raise();
+    for (Upgradable* upgradable : LiveUpgradables(listOfUpgradables))
+        upgradable->ActivateUpgradeMode();
+    HUD* hud = GetWorld().FindFirst<HUD>();
+    // The first level's HUD has no money or products panel.
+    if (!hud || _fileName == "1_1")
+        return;
+    hud->MoneyAmount(profileData ? profileData->money : 0);
+    SetPanelShown(hud->moneyPanel, true);
+    SetPanelShown(hud->productsPanel, false);
+}
+
+void TMLevel::DeactivateUpgradeMode() {
+    for (Upgradable* upgradable : LiveUpgradables(listOfUpgradables))
+        upgradable->DeactivateUpgradeMode();
+    HUD* hud = GetWorld().FindFirst<HUD>();
+    if (!hud || _fileName == "1_1")
+        return;
+    if (Object* products = hud->productsPanel.Get()) {
+        LangManager* lang = LangManager::InstanceIfAny();
+        if (auto* hint = products->GetComponentInChildren<Text>(true); hint && lang)
+            hint->SetText(lang->GetText("gui_chooseProducts"));
+    }
+    SetPanelShown(hud->moneyPanel, false);
+    SetPanelShown(hud->productsPanel, true);
+}
+
 void TMLevel::ApplyUpgrades() {
+    if (TMStatics::debug) {
+        for (Upgradable* upgradable : GetWorld().FindAll<Upgradable>())
+            AddUpgradable(upgradable);
+    }
+    for (Upgradable* upgradable : LiveUpgradables(listOfUpgradables)) {
+        upgradable->UpgradeLinkedObject();
+        upgradable->GetObject().SetActive(false);
+    }
     if (menuMenuManager)
         menuMenuManager->SwitchSlotItemsToGameplayMode();
+}
+
+void TMLevel::ShowUpgrades() {
+    TMHintManager* hints = TMHintManager::InstanceIfAny();
+    if (!hints)
+        return;
+    for (Upgradable* upgradable : LiveUpgradables(listOfUpgradables))
+        hints->SpawnHintArrow(upgradable->GetObject().Name(), 0, true);
 }
 
 void TMLevel::ChangeLocation(const std::string& name) {

@@ -117,6 +117,8 @@ public:
 
     /// Set-up when the controller is made (see the class comment); runs once.
     void Init() override;
+    /// Init has run, so the first timeline has started.
+    bool IsInitialized() const { return _initialized; }
 
     // Timelines.
 
@@ -222,10 +224,27 @@ public:
 
     /// Shows the product slots for editing and stops the timeline and clock.
     void InitEdit();
-    /// Ends the product edition; in shop mode also tells the menus the stage is done.
+    /// Ends the product edition and hides the shop's Play buttons; in shop mode also
+    /// tells the menus the stage is done.
     void EndEdit();
-    /// Gives the product slots their play look.
+    /// The shop's Play: ends the product edition, closes the product menu, then EndEdit.
+    void PlayBtnHandler();
+    /// Switches the shop to its upgrade pane; nothing while the upgrade window is open.
+    /// The switch sound plays unless `noSound` or `ignoreEditToggleSounds`.
+    void ShopBtnHandler(bool noSound);
+    /// Switches the shop back to its product pane; nothing when it is shown already.
+    void MenuBtnHandler(bool noSound);
+    /// The upgrade pane opens: OnUpgradeMode, upgradables for sale, money panel in.
+    void ActivateUpgradeMode();
+    /// The upgrade pane closes: upgradables out of sale, products panel in.
+    void DeactivateUpgradeMode();
+    /// Hands every bought upgrade to its station, hides the shop objects and gives the
+    /// product slots their play look.
     void ApplyUpgrades();
+    /// Points a hint arrow at every registered upgradable, keeping the arrows shown.
+    void ShowUpgrades();
+    /// Registers an upgradable once.
+    void AddUpgradable(Component* upgradable);
 
     /// The running timeline, or null.
     TMTimeline* Timeline() const { return _timeline.get(); }

@@ -3,6 +3,7 @@
 #include "actors/actions/Controllable.h"
 #include "actors/actions/EventTable.h"
 #include "level/core/TMLevel.h"
+#include "level/products/Compound.h"
 #include "level/products/Inventory.h"
 #include "ui/hud/HUD.h"
 
@@ -107,8 +108,10 @@ bool ItemActionVisualisationManager::TryRebuild() {
     std::vector<ChainStep> chain;
     for (const Controllable::ActionChainElement& element : controllable->ActionChain())
         chain.push_back({element.actionData.id, element.actionId});
-    // No product is being assembled until assembly exists on the heroine.
-    Tray tray = BuildTray(inventory->GetItems(), {}, {}, chain);
+    std::string compoundItem = Compound::CurrentItemOf(controllable->GetObject()).value_or("");
+    const std::vector<std::string>& keyList = Compound::Keys();
+    std::set<std::string, std::less<>> keys(keyList.begin(), keyList.end());
+    Tray tray = BuildTray(inventory->GetItems(), compoundItem, keys, chain);
     ids = std::move(tray.ids);
     grays = std::move(tray.grays);
     Redraw();

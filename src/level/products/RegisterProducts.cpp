@@ -1,5 +1,7 @@
 #include "level/products/RegisterProducts.h"
 
+#include "actors/actions/ActionVisualiserHelper.h"
+#include "level/products/Compound.h"
 #include "level/products/Inventory.h"
 #include "level/products/InventorySlot.h"
 #include "level/products/ItemActionVisualisationManager.h"
@@ -23,6 +25,8 @@ void RegisterProducts() {
     Registry::Add<Inventory>("Inventory");
     Registry::Add<InventorySlot>("InventorySlot");
     Registry::Add<ItemActionVisualisationManager>("ItemActionVisualisationManager");
+    Registry::Add<Compound>("Compound");
+    ActionVisualiserHelper::currentCompound = &Compound::CurrentItemOf;
 }
 
 }  // namespace nk

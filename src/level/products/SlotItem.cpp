@@ -36,6 +36,12 @@ void SetMaterial(SpriteRenderer* renderer, MaterialManager::Mat kind) {
         renderer->SetSharedMaterial((*materials)[kind]);
 }
 
+/// Whether the object lies in the left half of the main camera's view; `otherwise` without a camera.
+bool LiesLeft(const Object& object, bool otherwise) {
+    Camera* camera = Camera::Main();
+    return camera ? camera->WorldToViewport(Vec2(object.WorldPosition())).x < kScreenMiddle : otherwise;
+}
+
 }  // namespace
 
 void SlotItem::Describe(Schema<SlotItem>& schema) {
@@ -62,8 +68,7 @@ std::string SlotItem::IconName(std::string_view item, std::string_view currentSp
 
 void SlotItem::OnStart() {
     _slotSpritChanger = Ref<SlotSpriteChanger>(GetComponent<SlotSpriteChanger>());
-    if (Camera* camera = Camera::Main())
-        _isOnLeftSide = camera->WorldToViewport(Vec2(GetObject().WorldPosition())).x < kScreenMiddle;
+    _isOnLeftSide = LiesLeft(GetObject(), _isOnLeftSide);
 }
 
 SpriteRenderer* SlotItem::Renderer() const {
@@ -172,6 +177,9 @@ void SlotItem::OnPointerClick(const PointerEvent&) {
         return;
     if (InputSystem* input = InputSystem::Find(GetWorld()); input && input->IsPointerOverUI())
         return;
+    // Measured again: when the slot started, the camera of the screen before may still have been the main
+    // one.
+    _isOnLeftSide = LiesLeft(GetObject(), _isOnLeftSide);
     if (MenuMenuManager* menu = menuMenuManager.Get())
         menu->CallMenu(*this);
 }

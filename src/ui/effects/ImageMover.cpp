@@ -40,6 +40,31 @@ void PlaySound(std::string_view id) {
 
 }  // namespace
 
+void ImageMover::Fly(Object& from, Object& to, std::string_view spriteID, std::function<void()> onReach) {
+    ImageMover* mover = Spawn(from.GetWorld());
+    if (!mover) {
+        if (onReach)
+            onReach();
+        return;
+    }
+    if (onReach)
+        mover->SetOnReachAction(std::move(onReach));
+    mover->Launch(&from, &to, spriteID, true);
+}
+
+void ImageMover::FlyFromTray(int inventorySlot, Object& to, std::string_view spriteID,
+                             std::function<void()> onReach) {
+    ImageMover* mover = Spawn(to.GetWorld());
+    if (!mover) {
+        if (onReach)
+            onReach();
+        return;
+    }
+    if (onReach)
+        mover->SetOnReachAction(std::move(onReach));
+    mover->Launch(inventorySlot, &to, spriteID, true);
+}
+
 ImageMover* ImageMover::Spawn(World& world) {
     SceneLoader* loader = world.GetService<SceneLoader>();
     Object* canvas = world.FindByName(kCanvasName);

@@ -44,6 +44,12 @@ public:
     /// A new flying icon under the scene object "Canvas", or null (with a warning)
     /// when the template is missing.
     static ImageMover* Spawn(World& world);
+    /// Flies icon `spriteID` from the world object `from` to `to`; `onReach` runs on
+    /// landing, or at once when no icon can be made, so what it does always happens.
+    static void Fly(Object& from, Object& to, std::string_view spriteID, std::function<void()> onReach = {});
+    /// The same from tray slot `inventorySlot` (1 is the first) to `to`.
+    static void FlyFromTray(int inventorySlot, Object& to, std::string_view spriteID,
+                            std::function<void()> onReach = {});
 
     /// Flies icon `spriteID` from `usable` to the tray slot of `inventorySlot` (the tray's
     /// item count after the item was added: 1 is the first slot).

@@ -598,10 +598,18 @@ void HUD::ShowToggleSprites(HudElements& layout) {
 
 void HUD::ChangeShopState(bool state) {
     try {
+        bool changed = _isToggleShop != state;
         _isToggleShop = state;
         ShowToggleSprites(*_currentHUD);
-        // The panes themselves are switched by the level's shop, which listens to
-        // the toggle through the level controller once it offers the two handlers.
+        // A layout switch sets the new layout's toggle to the pane already shown; and
+        // the panes exist only in the shop, so play never opens the upgrade pane.
+        TMLevel* level = Level();
+        if (!changed || !level || level->currentTimelineType != TimelineType::Edit)
+            return;
+        if (state)
+            level->ShopBtnHandler(false);
+        else
+            level->MenuBtnHandler(false);
     } catch (const std::exception&) {
     }
 }
@@ -627,7 +635,7 @@ void HUD::OnPauseButton() {
 
 void HUD::OnPlayButton() {
     if (TMLevel* level = TMLevel::InstanceIfAny())
-        level->EndEdit();
+        level->PlayBtnHandler();
 }
 
 void HUD::FullHUDEffect(float time) {
@@ -765,17 +773,31 @@ void HUD::OnStart() {
             FoldPanel(*productsPanel, kPanelHidden);
         }
     }
-    Utils::WaitFrame(this, [this] {
+    // The shop opens on the pane its menu mode asks for; a level opened to play has no
+    // panes, and its slots keep their play look.
+    auto inShop = [] {
+        TMLevel* level = Level();
+        return level && level->currentTimelineType == TimelineType::Edit;
+    };
+    Utils::WaitFrame(this, [this, inShop] {
         bool inMenu = TMInitManager::isShopInMenuMode;
-        if (!inMenu) {
+        if (!inMenu && inShop()) {
             if (TMLevel* level = Level()) {
                 if (auto* slots = dynamic_cast<MenuMenuManager*>(level->menuMenuManager.Get()))
                     slots->SwitchSlotItemsState(true);
             }
         }
-        Utils::WaitFrame(this, [this] {
+        Utils::WaitFrame(this, [this, inShop] {
+            if (!inShop())
+                return;
             bool menuMode = TMInitManager::isShopInMenuMode;
-            SetTogglesStates(*_currentHUD, !menuMode);
+            _isToggleShop = !menuMode;
+            for (HudLayout layout : kLayouts)
+                SetTogglesStates(Layout(layout), !menuMode);
+            if (!menuMode) {
+                if (TMLevel* level = Level())
+                    level->ShopBtnHandler(true);
+            }
             for (HudLayout layout : kLayouts)
                 ShowToggleSprites(Layout(layout));
         });

@@ -1,6 +1,7 @@
 #include "AutoPlan.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace nk::drive {
 namespace {
@@ -97,18 +98,129 @@ PlayPress AtStation(const std::string& name) {
     return {PlayPress::Kind::Station, name};
 }
 
-/// A press that brings an owed unit nearer: its source, or the restocker of its empty stock.
+/// The parts of an assembled product, or of the part of one assembled so far.
+Items Parts(std::string_view id) {
+    Items parts;
+    size_t start = 0;
+    while (start <= id.size()) {
+        size_t end = std::min(id.find('_', start), id.size());
+        if (end > start)
+            parts.emplace_back(id.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string Joined(const Items& parts) {
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : "_") + part;
+    return joined;
+}
+
+bool IsCompound(const PlayView& view, const std::string& unit) {
+    return std::find(view.compounds.begin(), view.compounds.end(), unit) != view.compounds.end();
+}
+
+bool IsPart(const PlayView& view, const std::string& item) {
+    return std::any_of(view.compounds.begin(), view.compounds.end(), [&](const std::string& key) {
+        Items parts = Parts(key);
+        return std::find(parts.begin(), parts.end(), item) != parts.end();
+    });
+}
+
+/// Whether `assembly` is the beginning of a longer product.
+bool Continues(const PlayView& view, const Items& assembly) {
+    return std::any_of(view.compounds.begin(), view.compounds.end(), [&](const std::string& key) {
+        Items parts = Parts(key);
+        return parts.size() > assembly.size() && std::equal(assembly.begin(), assembly.end(), parts.begin());
+    });
+}
+
+/// The parts she has taken and asked for, in the order they join.
+Items Assembly(const PlayView& view) {
+    Items parts = Parts(view.assembling);
+    for (const QueuedView& request : view.queued) {
+        if (request.role == StationRole::Source && IsPart(view, request.item))
+            parts.push_back(request.item);
+    }
+    return parts;
+}
+
+/// The station that starts making `item`, or null.
+const StationView* StarterFor(const PlayView& view, const std::string& item) {
+    for (const StationView& station : view.stations) {
+        if (station.role == StationRole::Starter && station.item == item && !IsQueued(view, station.name))
+            return &station;
+    }
+    return nullptr;
+}
+
+/// Units on their way that no pick has claimed yet: cooking, or a starter queued.
+Items Pending(const PlayView& view) {
+    Items pending;
+    for (const StationView& station : view.stations) {
+        if (station.role == StationRole::Cooking)
+            pending.push_back(station.item);
+    }
+    for (const QueuedView& request : view.queued) {
+        if (request.role == StationRole::Starter)
+            pending.push_back(request.item);
+    }
+    return pending;
+}
+
+bool Obtainable(const PlayView& view, const std::string& unit);
+
+bool PartsObtainable(const PlayView& view, const Items& parts) {
+    return !parts.empty() && std::all_of(parts.begin(), parts.end(),
+                                         [&](const std::string& part) { return Obtainable(view, part); });
+}
+
+bool Obtainable(const PlayView& view, const std::string& unit) {
+    if (IsCompound(view, unit))
+        return PartsObtainable(view, Parts(unit));
+    if (SourceWithUnit(view, unit) || RestockerFor(view, unit) || StarterFor(view, unit))
+        return true;
+    return std::any_of(view.stations.begin(), view.stations.end(), [&](const StationView& station) {
+        return station.role == StationRole::Cooking && station.item == unit;
+    });
+}
+
+/// A press that brings an owed unit nearer: its source, the restocker of its empty
+/// stock, a cooker that makes it, or the first part of an assembled product whose every
+/// part can be had.
 std::optional<PlayPress> FetchUnit(const PlayView& view, const std::string& unit) {
+    if (IsCompound(view, unit)) {
+        Items parts = Parts(unit);
+        return PartsObtainable(view, parts) ? FetchUnit(view, parts.front()) : std::nullopt;
+    }
     if (const StationView* source = SourceWithUnit(view, unit))
         return AtStation(source->name);
     const StationView* restocker = RestockerFor(view, unit);
     if (restocker && !IsQueued(view, restocker->name))
         return AtStation(restocker->name);
+    if (const StationView* starter = StarterFor(view, unit))
+        return AtStation(starter->name);
     return std::nullopt;
 }
 
-bool Obtainable(const PlayView& view, const std::string& unit) {
-    return SourceWithUnit(view, unit) || RestockerFor(view, unit);
+/// Midway through an assembly, the station of its next part, preferring a product an
+/// order still wants; nothing while that part can't be had.
+std::optional<PlayPress> NextPart(const PlayView& view, const Items& assembly, const Items& wanted) {
+    std::optional<std::string> next;
+    for (const std::string& key : view.compounds) {
+        Items parts = Parts(key);
+        if (parts.size() <= assembly.size() || !std::equal(assembly.begin(), assembly.end(), parts.begin()))
+            continue;
+        bool isWanted = std::find(wanted.begin(), wanted.end(), key) != wanted.end();
+        if (!next || isWanted)
+            next = parts[assembly.size()];
+        if (isWanted)
+            break;
+    }
+    const StationView* source = next ? SourceWithUnit(view, *next) : nullptr;
+    return source ? std::optional(AtStation(source->name)) : std::nullopt;
 }
 
 /// A carried product that no order will take, when the tray is full and an order waits
@@ -136,13 +248,26 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
     if (view.queued.size() >= kMaxQueuedRequests)
         return std::nullopt;
 
+    Items assembly = Assembly(view);
+    bool midway = !assembly.empty() && !IsCompound(view, Joined(assembly));
+
     Items future = view.carried;
     for (const QueuedView& request : view.queued) {
-        if (request.role == StationRole::Source)
+        if (request.role == StationRole::Source && !IsPart(view, request.item))
             future.push_back(request.item);
     }
+    if (!assembly.empty() && !midway)
+        future.push_back(Joined(assembly));
     int room = view.traySize - int(future.size());
     std::vector<OrderPlan> plans = PlanOrders(view, future);
+
+    // Any other errand would make her give up the product she is putting together.
+    if (midway && Continues(view, assembly)) {
+        Items wanted;
+        for (const OrderPlan& plan : plans)
+            wanted.insert(wanted.end(), plan.unmet.begin(), plan.unmet.end());
+        return NextPart(view, assembly, wanted);
+    }
 
     for (const OrderPlan& plan : plans) {
         if (!plan.deliveryQueued && plan.unmet.empty() && !plan.covered.empty())
@@ -157,8 +282,11 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
             return AtStation(station.name);
     }
     if (room > 0) {
+        Items pending = Pending(view);
         for (const OrderPlan& plan : plans) {
             for (const std::string& unit : plan.unmet) {
+                if (Take(pending, unit))
+                    continue;  // on its way already
                 if (auto press = FetchUnit(view, unit))
                     return press;
             }
@@ -172,7 +300,13 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
         if (room <= 0 || stuck)
             return AtStation(plan.order->station);
     }
-    return DropSurplus(view, plans, future);
+    if (auto drop = DropSurplus(view, plans, future))
+        return drop;
+    for (const StationView& station : view.stations) {
+        if (station.role == StationRole::Chore && !IsQueued(view, station.name))
+            return AtStation(station.name);
+    }
+    return std::nullopt;
 }
 
 }  // namespace nk::drive

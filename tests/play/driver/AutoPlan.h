@@ -7,14 +7,16 @@
 namespace nk::drive {
 
 /// What a press on a station asks the heroine to do, read from the click action of the
-/// station's current state.
-enum class StationRole { Other, Source, Restocker, Delivery, Register, Cleaning };
+/// station's current state. A starter begins making its item (a cooker, or the source
+/// that fills an idle place timer); a cooking station is making it; a chore is work
+/// that earns nothing by itself, done when there is nothing better.
+enum class StationRole { Other, Source, Restocker, Delivery, Register, Cleaning, Starter, Cooking, Chore };
 
 /// A station as the player sees it.
 struct StationView {
     std::string name;
     StationRole role = StationRole::Other;
-    /// Source: the product a pick yields.
+    /// Source: the product a pick yields; starter and cooking station: the one it makes.
     std::string item;
     /// Source with a stock: the units left; -1 when picks never run out.
     int stock = -1;
@@ -51,6 +53,11 @@ struct PlayView {
     int traySize = 5;
     /// Customers waiting at the cash register to pay.
     int payers = 0;
+    /// The products assembled from parts, as their parts joined by "_".
+    std::vector<std::string> compounds;
+    /// The product the heroine is assembling: the parts so far, each followed by "_";
+    /// empty when none.
+    std::string assembling;
 };
 
 /// The press chosen: a station by name, or the tray slot showing a carried product.
@@ -70,9 +77,12 @@ inline constexpr size_t kMaxQueuedRequests = 3;
 /// The next press a good player makes, or nothing when every useful press is made.
 /// In order: deliver an order whose every owed unit she carries or will carry; take the
 /// payers' money; clean a dirty table; fetch an owed product while the tray has room
-/// (restocking an empty stock first); deliver what she has of an order she can't
-/// complete now; drop a carried product no order wants from a full tray. A request
-/// already queued is never asked again, and nothing is pressed while the queue is full.
+/// (restocking an empty stock first, starting a cooker when nothing makes the product
+/// yet, taking an assembled product's parts in order); deliver what she has of an order
+/// she can't complete now; drop a carried product no order wants from a full tray; do a
+/// chore. While she assembles a product, only its next part is pressed, since any other
+/// errand would make her give it up. A request already queued is never asked again, and
+/// nothing is pressed while the queue is full.
 std::optional<PlayPress> ChoosePress(const PlayView& view);
 
 }  // namespace nk::drive

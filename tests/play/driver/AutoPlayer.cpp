@@ -9,6 +9,7 @@
 #include "actors/service/ActionRequireItem.h"
 #include "actors/service/ActionSimple.h"
 #include "actors/stations/Stocker.h"
+#include "actors/stations/TargetObject.h"
 #include "actors/stations/Usable.h"
 #include "actors/stations/UsableState.h"
 #include "engine/app/Engine.h"
@@ -19,6 +20,7 @@
 #include "framework/startup/TMInitManager.h"
 #include "level/core/TMLevel.h"
 #include "level/patience/Satisfaction.h"
+#include "level/products/Compound.h"
 #include "level/products/Inventory.h"
 #include "level/products/InventorySlot.h"
 #include "level/products/SlotItem.h"
@@ -50,12 +52,25 @@ TMUIManager* Menus() {
     return dynamic_cast<TMUIManager*>(BaseUIManager::InstanceIfAny());
 }
 
+/// Whether the station's stock feeds another station's.
+bool FeedsAStock(const Usable& usable) {
+    const Stocker* stocker = usable.GetComponent<Stocker>();
+    return stocker && stocker->IsRestocker();
+}
+
 /// The role a click action's class gives a station.
 StationRole RoleOfType(std::string_view type, const Usable& usable) {
-    if (type == "ActionPickItem" || type == "ActionPickStocker" || type == "ActionPickOrCompound") {
-        const Stocker* stocker = usable.GetComponent<Stocker>();
-        return stocker && stocker->IsRestocker() ? StationRole::Restocker : StationRole::Source;
-    }
+    if (type == "ActionPickItem" || type == "ActionPickStocker" || type == "ActionPickOrCompound" ||
+        type == "ActionCompound" || type == "ActionPlaceCompound" || type == "ActionTimedRestock")
+        return FeedsAStock(usable) ? StationRole::Restocker : StationRole::Source;
+    if (type == "ActionRestockMany")
+        return StationRole::Restocker;
+    if (type == "ActionStartTimer")
+        return FeedsAStock(usable) ? StationRole::Restocker : StationRole::Starter;
+    if (type == "ActionPlaceItem")
+        return StationRole::Starter;
+    if (type == "ActionMakeProgress")
+        return StationRole::Chore;
     if (type == "ActionDeliverItem" || type == "ActionDeliverItemAndHold")
         return StationRole::Delivery;
     if (type == "ActionCashRegister")
@@ -77,12 +92,14 @@ std::optional<ActionData> ClickAction(const UsableState& state) {
     return id.empty() ? std::nullopt : actions->Get(id);
 }
 
-/// Whether the station's product is on show, so that a pick yields it.
+/// Whether the station's product is on show, so that a pick yields it. A slot without a
+/// picture of its own (the station's look shows the product) always has it.
 bool ProductShown(const SlotItem& slot) {
     const SpriteRenderer* renderer = slot.spriteRenderer.Get();
     if (!renderer)
         renderer = slot.GetComponent<SpriteRenderer>();
-    return renderer && renderer->IsEnabled() && slot.itemId != SlotItem::kDisabledItem;
+    return (!renderer || renderer->IsEnabled()) && !slot.itemId.empty() &&
+           slot.itemId != SlotItem::kDisabledItem;
 }
 
 /// What a pick at the station yields and how many are left (-1: no end); "" when nothing.
@@ -95,15 +112,45 @@ std::pair<std::string, int> SourceItem(const Usable& usable) {
     return {slot->itemId, -1};
 }
 
+bool StateIs(const Usable& usable, std::initializer_list<std::string_view> classes) {
+    const UsableState* state = usable.GetCurrentState();
+    return state && std::find(classes.begin(), classes.end(), state->ClassName()) != classes.end();
+}
+
+/// The station a source places its item into, when it is a timer waiting for one.
+const Usable* IdleTimerFedBy(const Usable& source) {
+    const TargetObject* target = source.GetComponent<TargetObject>();
+    const Usable* timer = target && target->target ? target->target->GetComponent<Usable>() : nullptr;
+    return timer && StateIs(*timer, {"StatePlaceTimerRequireActivate"}) ? timer : nullptr;
+}
+
+std::string SlotItemOf(const Usable& usable) {
+    const SlotItem* slot = usable.GetUsableSlotItem();
+    return slot ? slot->itemId : "";
+}
+
 StationView ViewOf(const Usable& usable) {
     StationView view{usable.GetObject().Name(), RoleOf(usable), "", -1, ""};
+    if (StateIs(usable, {"StateTimerCounting", "StatePlaceTimerCounting"}) && !FeedsAStock(usable))
+        view.role = StationRole::Cooking;
     if (view.role == StationRole::Source) {
         std::tie(view.item, view.stock) = SourceItem(usable);
         if (view.item.empty())
             view.role = StationRole::Other;
+        else if (StateIs(usable, {"StateTimerOfferItem", "StatePlaceTimerOfferItem"}))
+            view.stock = 1;  // a cooked product is one unit
     } else if (view.role == StationRole::Restocker) {
         const Stocker* target = usable.GetComponent<Stocker>()->targetStocker.Get();
         view.feeds = target ? target->GetObject().Name() : "";
+    } else if (view.role == StationRole::Starter) {
+        const Usable* timer = IdleTimerFedBy(usable);
+        view.item = timer                                 ? SlotItemOf(*timer)
+                    : usable.GetComponent<TargetObject>() ? ""
+                                                          : SlotItemOf(usable);
+        if (view.item.empty())
+            view.role = StationRole::Other;
+    } else if (view.role == StationRole::Cooking) {
+        view.item = SlotItemOf(usable);
     }
     return view;
 }
@@ -126,7 +173,14 @@ QueuedView QueuedOf(const Controllable::ActionChainElement& element) {
     if (!usable)
         return {"", StationRole::Other, ""};
     StationRole role = RoleOfType(element.actionData.type, *usable);
-    std::string item = role == StationRole::Source ? SourceItem(*usable).first : "";
+    std::string item;
+    if (role == StationRole::Source) {
+        item = SourceItem(*usable).first;
+    } else if (role == StationRole::Starter) {
+        const TargetObject* fed = usable->GetComponent<TargetObject>();
+        const Usable* timer = fed && fed->target ? fed->target->GetComponent<Usable>() : nullptr;
+        item = SlotItemOf(timer ? *timer : *usable);
+    }
     return {usable->GetObject().Name(), role, item};
 }
 
@@ -348,7 +402,9 @@ PlayView AutoPlayer::Observe() const {
             view.queued.push_back(QueuedOf(element));
         if (const Inventory* inventory = queue->GetComponent<Inventory>())
             view.carried = inventory->GetItems();
+        view.assembling = Compound::CurrentItemOf(queue->GetObject()).value_or("");
     }
+    view.compounds = Compound::Keys();
     return view;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AutoPlayer.h"
 
+#include "actors/stations/UpgradeBonus.h"
 #include "engine/app/Engine.h"
 #include "engine/app/NullPlatform.h"
 #include "engine/base/Log.h"
@@ -257,7 +258,7 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     if (condition.size() < at + 2)
         throw Failure(
             "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music, "
-            "score-above, level, menu, language, profile");
+            "score-above, level, menu, language, profile, bonus");
     const std::string& kind = condition[at];
     const std::string& name = condition[at + 1];
     World& world = _engine.GetWorld();
@@ -297,6 +298,21 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     }
     if (kind == "profile")
         return ProfileHolds(name);
+    if (kind == "bonus") {
+        // "bonus CoffeeUrn=0.5": the upgrade bonuses the object's stations read now.
+        size_t equals = name.find('=');
+        auto wanted =
+            equals == std::string::npos ? std::nullopt : ParseNumber<double>(name.substr(equals + 1));
+        if (!wanted)
+            throw Failure("bonus: write OBJECT=VALUE, not '" + name + "'");
+        Object* object = FindNamed(name.substr(0, equals));
+        if (!object)
+            return false;
+        double sum = 0;
+        for (const UpgradeBonus* bonus : object->GetComponents<UpgradeBonus>())
+            sum += bonus->GetBonus();
+        return std::abs(sum - *wanted) < 1e-4;
+    }
     throw Failure("unknown condition '" + kind + "'");
 }
 

@@ -41,6 +41,26 @@ struct Case {
 
 const PlayPress Counter{Kind::Station, "Counter"};
 
+/// Each case in `room`: the press chosen is the one expected.
+template <size_t N>
+void ExpectPresses(const PlayView& room, const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        PlayView view = room;
+        view.orders = c.orders;
+        view.carried = c.carried;
+        view.queued = c.queued;
+        view.payers = c.payers;
+        if (c.tweak)
+            c.tweak(view);
+        std::optional<PlayPress> chosen = ChoosePress(view);
+        EXPECT_EQ(chosen.has_value(), c.expected.has_value()) << c.name;
+        if (chosen && c.expected) {
+            EXPECT_EQ(chosen->target, c.expected->target) << c.name;
+            EXPECT_EQ(int(chosen->kind), int(c.expected->kind)) << c.name;
+        }
+    }
+}
+
 TEST(AutoPlan, ChoosesTheNextUsefulPress) {
     const Case cases[] = {
         {"nothing to do", {}, {}, {}, 0, std::nullopt},
@@ -161,21 +181,106 @@ TEST(AutoPlan, ChoosesTheNextUsefulPress) {
          std::nullopt,
          [](PlayView& view) { view.stations[6].role = Role::Cleaning; }},
     };
-    for (const Case& c : cases) {
-        PlayView view = Room();
-        view.orders = c.orders;
-        view.carried = c.carried;
-        view.queued = c.queued;
-        view.payers = c.payers;
-        if (c.tweak)
-            c.tweak(view);
-        std::optional<PlayPress> chosen = ChoosePress(view);
-        EXPECT_EQ(chosen.has_value(), c.expected.has_value()) << c.name;
-        if (chosen && c.expected) {
-            EXPECT_EQ(chosen->target, c.expected->target) << c.name;
-            EXPECT_EQ(int(chosen->kind), int(c.expected->kind)) << c.name;
-        }
-    }
+    ExpectPresses(Room(), cases);
+}
+
+/// A kitchen: a grill that cooks hot dogs, a waffle iron busy with one, and a sandwich
+/// bar whose bread and ham come from stocks and whose jam and mustard finish a sandwich.
+PlayView Kitchen() {
+    PlayView view;
+    view.stations = {
+        {"HotdogGrill", Role::Starter, "hotdog", -1, ""}, {"WaffleIron", Role::Cooking, "waffle", -1, ""},
+        {"BreadBin", Role::Source, "bread", 3, ""},       {"HamPlatter", Role::Source, "ham", 2, ""},
+        {"JamJar", Role::Source, "jam", -1, ""},          {"MustardPump", Role::Source, "mustard", -1, ""},
+        {"Counter", Role::Delivery, "", -1, ""},          {"DishRack", Role::Chore, "", -1, ""},
+    };
+    view.compounds = {"bread_jam", "bread_ham_mustard"};
+    view.traySize = 3;
+    return view;
+}
+
+void AddBatter(PlayView& view) {
+    view.stations.push_back({"WaffleBatter", Role::Starter, "waffle", -1, ""});
+}
+
+TEST(AutoPlan, CooksAndAssembles) {
+    const Case cases[] = {
+        {"starts the grill for an order",
+         {{"Counter", {"hotdog"}, 90}},
+         {},
+         {},
+         0,
+         PlayPress{Kind::Station, "HotdogGrill"}},
+        {"a unit cooking is not made twice",
+         {{"Counter", {"waffle"}, 90}},
+         {},
+         {},
+         0,
+         PlayPress{Kind::Station, "DishRack"},
+         AddBatter},
+        {"a second unit fills the iron again",
+         {{"Counter", {"waffle", "waffle"}, 90}},
+         {},
+         {},
+         0,
+         PlayPress{Kind::Station, "WaffleBatter"},
+         AddBatter},
+        {"picks a ready product",
+         {{"Counter", {"hotdog"}, 90}},
+         {},
+         {},
+         0,
+         PlayPress{Kind::Station, "HotdogGrill"},
+         [](PlayView& view) { view.stations[0].role = Role::Source, view.stations[0].stock = 1; }},
+        {"begins a sandwich with its first part",
+         {{"Counter", {"bread_ham_mustard"}, 90}},
+         {},
+         {},
+         0,
+         PlayPress{Kind::Station, "BreadBin"}},
+        {"takes the next part of the sandwich asked for",
+         {{"Counter", {"bread_ham_mustard"}, 90}},
+         {},
+         {Pick("BreadBin", "bread")},
+         0,
+         PlayPress{Kind::Station, "HamPlatter"}},
+        {"goes on with the parts she holds",
+         {{"Counter", {"bread_ham_mustard"}, 90}},
+         {},
+         {Pick("HamPlatter", "ham")},
+         0,
+         PlayPress{Kind::Station, "MustardPump"},
+         [](PlayView& view) { view.assembling = "bread_"; }},
+        {"runs no other errand midway",
+         {{"Counter", {"bread_jam"}, 90}},
+         {},
+         {},
+         2,
+         PlayPress{Kind::Station, "JamJar"},
+         [](PlayView& view) { view.assembling = "bread_"; }},
+        {"waits midway for a part that ran out",
+         {{"Counter", {"bread_ham_mustard"}, 90}},
+         {},
+         {},
+         0,
+         std::nullopt,
+         [](PlayView& view) { view.assembling = "bread_", view.stations[3].stock = 0; }},
+        {"delivers behind the last part",
+         {{"Counter", {"bread_jam"}, 90}},
+         {},
+         {Pick("BreadBin", "bread"), Pick("JamJar", "jam")},
+         0,
+         Counter},
+        {"begins no sandwich whose part can't be had",
+         {{"Counter", {"bread_ham_mustard"}, 90}},
+         {},
+         {},
+         0,
+         PlayPress{Kind::Station, "DishRack"},
+         [](PlayView& view) { view.stations[3].stock = 0; }},
+        {"does the chore once", {}, {}, {At("DishRack", Role::Chore)}, 0, std::nullopt},
+    };
+    ExpectPresses(Kitchen(), cases);
 }
 
 }  // namespace
