@@ -3,6 +3,7 @@
 #include "AutoPlayer.h"
 
 #include "actors/stations/UpgradeBonus.h"
+#include "actors/stations/Usable.h"
 #include "engine/app/Engine.h"
 #include "engine/app/NullPlatform.h"
 #include "engine/base/Log.h"
@@ -21,6 +22,7 @@
 #include "framework/language/LangManager.h"
 #include "framework/sound/SoundManager.h"
 #include "level/core/TMLevel.h"
+#include "level/products/SlotItem.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
 #include "ui/menus/TMUIManager.h"
@@ -258,7 +260,7 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     if (condition.size() < at + 2)
         throw Failure(
             "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music, "
-            "score-above, level, menu, language, profile, bonus");
+            "score-above, level, menu, language, profile, bonus, slot");
     const std::string& kind = condition[at];
     const std::string& name = condition[at + 1];
     World& world = _engine.GetWorld();
@@ -312,6 +314,18 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
         for (const UpgradeBonus* bonus : object->GetComponents<UpgradeBonus>())
             sum += bonus->GetBonus();
         return std::abs(sum - *wanted) < 1e-4;
+    }
+    if (kind == "slot") {
+        // "slot CoffeeUrn=lemonade": the product the station's slot holds now.
+        size_t equals = name.find('=');
+        if (equals == std::string::npos)
+            throw Failure("slot: write OBJECT=ITEM, not '" + name + "'");
+        Object* object = FindNamed(name.substr(0, equals));
+        const Usable* station = object ? object->GetComponent<Usable>() : nullptr;
+        const SlotItem* slot = station  ? station->GetUsableSlotItem()
+                               : object ? object->GetComponent<SlotItem>()
+                                        : nullptr;
+        return slot && slot->itemId == name.substr(equals + 1);
     }
     throw Failure("unknown condition '" + kind + "'");
 }
