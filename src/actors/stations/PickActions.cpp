@@ -43,15 +43,9 @@ bool TrayFull(const Component& action) {
     return Carried(action) >= TraySize();
 }
 
-SpriteRenderer* SlotRenderer(const SlotItem& slot) {
-    if (SpriteRenderer* renderer = slot.spriteRenderer.Get())
-        return renderer;
-    return slot.GetComponent<SpriteRenderer>();
-}
-
 /// The station's product is on show.
 bool SlotShown(const SlotItem* slot) {
-    SpriteRenderer* renderer = slot ? SlotRenderer(*slot) : nullptr;
+    SpriteRenderer* renderer = slot ? slot->Renderer() : nullptr;
     return renderer && renderer->IsEnabled();
 }
 
@@ -275,7 +269,7 @@ void ActionPlaceItem::OnComplete() {
         if (stocker)
             stocker->DecrementVal(1);
         SlotItem* slot = usable->GetUsableSlotItem();
-        SpriteRenderer* renderer = slot ? SlotRenderer(*slot) : nullptr;
+        SpriteRenderer* renderer = slot ? slot->Renderer() : nullptr;
         device->basicSprite = renderer ? renderer->GetSprite() : SpriteRef{};
         PickAtState(*usable);
         ImageMover::Fly(usable->GetObject(), device->GetObject(), slot ? slot->itemId : std::string());

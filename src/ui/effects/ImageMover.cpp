@@ -38,10 +38,11 @@ void PlaySound(std::string_view id) {
         sound->TryPlaySound(id);
 }
 
-}  // namespace
-
-void ImageMover::Fly(Object& from, Object& to, std::string_view spriteID, std::function<void()> onReach) {
-    ImageMover* mover = Spawn(from.GetWorld());
+/// Runs `launch` on a new flying icon that calls `onReach` on landing; without an icon,
+/// calls `onReach` at once.
+template <typename Launch>
+void FlyOrLand(World& world, std::function<void()> onReach, Launch launch) {
+    ImageMover* mover = ImageMover::Spawn(world);
     if (!mover) {
         if (onReach)
             onReach();
@@ -49,20 +50,20 @@ void ImageMover::Fly(Object& from, Object& to, std::string_view spriteID, std::f
     }
     if (onReach)
         mover->SetOnReachAction(std::move(onReach));
-    mover->Launch(&from, &to, spriteID, true);
+    launch(*mover);
+}
+
+}  // namespace
+
+void ImageMover::Fly(Object& from, Object& to, std::string_view spriteID, std::function<void()> onReach) {
+    FlyOrLand(from.GetWorld(), std::move(onReach),
+              [&](ImageMover& mover) { mover.Launch(&from, &to, spriteID, true); });
 }
 
 void ImageMover::FlyFromTray(int inventorySlot, Object& to, std::string_view spriteID,
                              std::function<void()> onReach) {
-    ImageMover* mover = Spawn(to.GetWorld());
-    if (!mover) {
-        if (onReach)
-            onReach();
-        return;
-    }
-    if (onReach)
-        mover->SetOnReachAction(std::move(onReach));
-    mover->Launch(inventorySlot, &to, spriteID, true);
+    FlyOrLand(to.GetWorld(), std::move(onReach),
+              [&](ImageMover& mover) { mover.Launch(inventorySlot, &to, spriteID, true); });
 }
 
 ImageMover* ImageMover::Spawn(World& world) {

@@ -29,14 +29,6 @@ ParticleSystem* ParticlesOf(const Usable& usable) {
     return usable.GetObject().GetComponentInChildren<ParticleSystem>();
 }
 
-SpriteRenderer* SlotRenderer(SlotItem* slot) {
-    if (!slot)
-        return nullptr;
-    if (SpriteRenderer* renderer = slot->spriteRenderer.Get())
-        return renderer;
-    return slot->GetComponent<SpriteRenderer>();
-}
-
 /// The worked look of a stock item: "stock" in its id becomes "iron".
 std::string WorkedLook(std::string id) {
     if (size_t at = id.find("stock"); at != std::string::npos)
@@ -133,7 +125,7 @@ void ActionTimedRestock::Fire() {
         return;
     usable->PlayUseAnimation(float(kUseDelay));
     SlotItem* slot = usable->GetUsableSlotItem();
-    SpriteRenderer* renderer = SlotRenderer(slot);
+    SpriteRenderer* renderer = slot ? slot->Renderer() : nullptr;
     Stocker* stocker = usable->GetComponent<Stocker>();
     SlotItem* stockItem =
         stocker && !stocker->stockerItems.empty() ? stocker->stockerItems.front().Get() : nullptr;
@@ -153,7 +145,7 @@ void ActionTimedRestock::OnComplete() {
         return;
     Usable* usable = GetActionUsable();
     SlotItem* slot = usable ? usable->GetUsableSlotItem() : nullptr;
-    if (SpriteRenderer* renderer = SlotRenderer(slot)) {
+    if (SpriteRenderer* renderer = slot ? slot->Renderer() : nullptr) {
         renderer->SetEnabled(true);
         if (!replaced.empty())
             IconManager::Instance()->LoadSprite(renderer, replaced);

@@ -26,14 +26,6 @@ float RowDuration(const std::string& stateId) {
     return balance ? Utils::ToFloat(balance->usableStateSheet.Get(stateId)["#duration"]) : 0.f;
 }
 
-SpriteRenderer* SlotRenderer(SlotItem* slot) {
-    if (!slot)
-        return nullptr;
-    if (SpriteRenderer* renderer = slot->spriteRenderer.Get())
-        return renderer;
-    return slot->GetComponent<SpriteRenderer>();
-}
-
 }  // namespace
 
 // Restock ---------------------------------------------------------------------
@@ -101,7 +93,7 @@ void StateRestockerCounting::OnStart() {
     if (!usable)
         return;
     _slotItem = Ref<SlotItem>(usable->GetUsableSlotItem());
-    if (SpriteRenderer* renderer = SlotRenderer(_slotItem.Get())) {
+    if (SpriteRenderer* renderer = _slotItem ? _slotItem->Renderer() : nullptr) {
         _spriteRendererStartingState = renderer->IsEnabled();
         renderer->SetEnabled(false);
     }
@@ -141,7 +133,7 @@ void StateRestockerCounting::Timeout() {
         return;
     _isFired = false;
     _isFinished = true;
-    if (SpriteRenderer* renderer = SlotRenderer(_slotItem.Get()))
+    if (SpriteRenderer* renderer = _slotItem ? _slotItem->Renderer() : nullptr)
         renderer->SetEnabled(_spriteRendererStartingState);
     Usable* usable = GetUsable();
     Send("OnTimeout");
