@@ -2,9 +2,14 @@
 
 #include "actors/actions/RegisterActions.h"
 #include "actors/characters/RegisterCharacters.h"
+#include "actors/movieset/RegisterMovieSet.h"
+#include "actors/movieset/actions/RegisterMovieSetActions.h"
 #include "actors/rig/RegisterRig.h"
 #include "actors/service/RegisterService.h"
 #include "actors/stations/RegisterStations.h"
+#include "actors/story/RegisterStory.h"
+#include "actors/story/presentation/RegisterPresentation.h"
+#include "actors/story/tutorial/RegisterTutorial.h"
 #include "engine/app/Engine.h"
 #include "engine/app/RegisterEngine.h"
 #include "framework/core/RegisterFrameworkCore.h"
@@ -40,6 +45,11 @@ void RegisterGameClasses() {
     RegisterRig();
     RegisterStations();
     RegisterService();
+    RegisterMovieSet();
+    RegisterMovieSetActions();
+    RegisterStory();
+    RegisterPresentation();
+    RegisterTutorial();
     RegisterLevel();
     RegisterProducts();
     RegisterUpgrades();

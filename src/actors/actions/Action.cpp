@@ -9,6 +9,7 @@
 #include "framework/utils/Utils.h"
 #include "level/patience/Satisfaction.h"
 #include "level/products/Inventory.h"
+#include "level/tutorial/Tutorial.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileData.h"
 #include "ui/bubbles/Bubble.h"
@@ -426,9 +427,15 @@ void Action::DestroyBubble() {
     }
 }
 
-void Action::OnFireTutorial() {}
+void Action::OnFireTutorial() {
+    if (Tutorial* tutorial = Tutorial::Instance.Get())
+        tutorial->OnActionFire(*this);
+}
 
-void Action::OnServiceTutorial() {}
+void Action::OnServiceTutorial() {
+    if (Tutorial* tutorial = Tutorial::Instance.Get())
+        tutorial->OnActionService(*this);
+}
 
 void Action::OnDestroy() {
     if (Object* waypoint = _tempNode.Get())

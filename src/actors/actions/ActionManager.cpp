@@ -235,10 +235,20 @@ void ActionManager::OnWatch() {
         level->hasLevelEnded = true;
         OnLevelEnd.Raise();
     }
-    After(gameplay ? kGameplayEndDelay : kOtherEndDelay, [level] {
+    _switchTimer = After(gameplay ? kGameplayEndDelay : kOtherEndDelay, [this, level] {
+        _switchTimer = 0;
         if (TMLevel* live = level.Get())
             live->SetNextTimeline();
     });
+}
+
+void ActionManager::CancelLastTLActionWatch() {
+    if (_watchTimer)
+        CancelTimer(_watchTimer);
+    if (_switchTimer)
+        CancelTimer(_switchTimer);
+    _watchTimer = 0;
+    _switchTimer = 0;
 }
 
 void ActionManager::OnDestroy() {

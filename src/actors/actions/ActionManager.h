@@ -74,6 +74,9 @@ public:
     void CheckLastTLActionIsCompleted();
     /// Whether an action that keeps the timeline open is still on an active object.
     bool FindAnyCurrentAction() const;
+    /// Stops the end-of-timeline checks and a timeline switch they have scheduled; a
+    /// timeline that starts by other means calls it.
+    void CancelLastTLActionWatch();
 
     /// The actor text with "%playable" and "name%itemGroup" resolved.
     static std::string ResolveActorText(std::string_view actor);
@@ -89,6 +92,7 @@ private:
 
     std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> _actionFSMDictionary;
     TimerId _watchTimer = 0;
+    TimerId _switchTimer = 0;
 };
 
 }  // namespace nk

@@ -19,6 +19,7 @@
 #include "framework/utils/Utils.h"
 #include "level/core/CEManager.h"
 #include "level/hints/TMHintManager.h"
+#include "level/movieset/MovieSet.h"
 #include "level/patience/DifficultyManager.h"
 #include "level/products/MenuChoiceMenu.h"
 #include "level/products/MenuMenuManager.h"
@@ -126,7 +127,8 @@ void TMLevel::Describe(Schema<TMLevel>& schema) {
     schema.Handler("PlayBtnHandler", &TMLevel::PlayBtnHandler)
         .Handler("ShowUpgrades", &TMLevel::ShowUpgrades)
         .Handler("ShopBtnHandler", &TMLevel::ShopBtnHandler)
-        .Handler("MenuBtnHandler", &TMLevel::MenuBtnHandler);
+        .Handler("MenuBtnHandler", &TMLevel::MenuBtnHandler)
+        .Handler("SkipCutscene", &TMLevel::SkipCutscene);
 }
 
 void TMLevel::Init() {
@@ -166,6 +168,11 @@ void TMLevel::Init() {
             FindSideObjectiveAction();
         else
             Log::Warning("No SideObjective sheet detected for level {}", _fileName);
+    });
+    movieSet = nullptr;
+    Guarded("TMLevel: movie set", [this] {
+        if (_movieSetSheet)
+            movieSet = std::make_shared<MovieSet>(_movieSetSheet);
     });
     if (const Sheet* settings = SettingsRow())
         traySize = Utils::ToInt(settings->Get(kSettingsRow)["#traySize"]);
@@ -255,6 +262,9 @@ void TMLevel::InitHud() {
 
 void TMLevel::SetTimeline(TimelineType type) {
     timeLineFinished = false;
+    // The end watch of the timeline before belongs to it alone.
+    if (ActionManager* actions = ActionManager::InstanceIfAny())
+        actions->CancelLastTLActionWatch();
     EventTable args;
     args.Set("timelineType", TimelineName(type));
     OnTimelineStart.Raise(this, args);
@@ -270,6 +280,14 @@ void TMLevel::SetTimeline(TimelineType type) {
     if (!cutscene)
         RebuildTipBonus();
     TMInitManager::isCutsceneActive = cutscene;
+    if (cutscene)
+        Utils::WaitFrame(this, [this, type] {
+            // Not when the cutscene has ended or run out of entries meanwhile.
+            if (currentTimelineType == type && !timeLineFinished)
+                AttachSkipButtonIfNull(true);
+        });
+    else
+        AttachSkipButtonIfNull(false);
     _timelapse = 0;
     _timelapseSec = 0;
     activeLocation = TMInitManager::currentScene;
@@ -306,6 +324,7 @@ void TMLevel::SetTimeline(TimelineType type) {
 }
 
 void TMLevel::OnTimelineEndHandler() {
+    AttachSkipButtonIfNull(false);
     timeLineFinished = true;
 }
 
@@ -697,6 +716,9 @@ void TMLevel::OpenPauseMenu() {
 
 void TMLevel::OnDestroy() {
     OnDestroyEv.Raise();
+    // A skip cut short by the level's end must not leave the game frozen.
+    if (_skipPending)
+        GetWorld().SetTimeScale(1);
     if (SoundManager* sound = SoundManager::InstanceIfAny()) {
         sound->StopAllLoopingSounds();
         Guarded("TMLevel: menu music", [sound] { sound->PlayMusic("Menu"); });

@@ -22,6 +22,7 @@ namespace nk {
 
 class Location;
 class MenuMenuManager;
+class MovieSet;
 class Object;
 class TMPlayerData;
 class TMTimeline;
@@ -82,6 +83,8 @@ public:
     int traySize = 5;
     /// Movie scenes that started playing in this play.
     int scenesPlayed = 0;
+    /// The level's movie-set scenes, built from its "MovieSet" table; null without one.
+    std::shared_ptr<MovieSet> movieSet;
     /// The level clock has passed the level's duration.
     bool hasDayEnded = false;
     /// The end-of-Gameplay handling has run.
@@ -141,6 +144,50 @@ public:
     /// "Edit", "Intro", "Gameplay" or "Outro".
     std::string GetCurrentTimelineState() const { return TimelineName(currentTimelineType); }
     static std::string TimelineName(TimelineType type);
+
+    // Cutscene skip.
+
+    /// What an Intro skip sets up instead of playing the Intro on: the heroine's post,
+    /// the location the Intro ends in ("" when it changes none) and the last pose each
+    /// actor is given, read from the Intro's rows in key order.
+    struct IntroEnding {
+        std::string post = "CashRegister";
+        std::string location;
+        std::map<std::string, std::string, std::less<>> poses;
+    };
+    static IntroEnding ReadIntroEnding(const Sheet& intro, std::string_view playable);
+    /// What the first level's skip fast-forwards: the rows before the tutorial's offer.
+    /// Actors that left are to be removed (and lose any story place or emote); the others
+    /// keep the last story place and emote given to them.
+    struct TutorialEnding {
+        std::string start;
+        std::vector<std::string> removed;
+        std::map<std::string, std::string, std::less<>> places;
+        std::map<std::string, std::string, std::less<>> emots;
+        std::map<std::string, std::string, std::less<>> poses;
+    };
+    static TutorialEnding ReadTutorialEnding(const Sheet& timeline);
+
+    /// The skip button's press. In the Intro it stops the timeline, freezes time, fades
+    /// the screen and 1 s of real time later sets the Intro's ending up and starts
+    /// Gameplay (in "1_1" it runs on to the tutorial's offer instead); in the Outro it
+    /// ends the level at once. Nothing in Edit or Gameplay.
+    void SkipCutscene();
+    /// The player skipped the running cutscene; cleared when the next timeline starts.
+    bool SkippedCutscene() const { return _skippedCutscene; }
+    /// Shows or hides the HUD's skip buttons, finding them first (once the HUD is
+    /// loaded) and binding their press to SkipCutscene.
+    void AttachSkipButtonIfNull(bool shown);
+    /// The delayed part of an Intro skip. When the Intro has ended meanwhile it only
+    /// lets time run again; otherwise it removes the actors and the cutscene actions
+    /// left on other objects, puts the scene into the Intro's final state and starts
+    /// Gameplay on the next frame. Time runs again in every case.
+    void SkipIntroDelay();
+    /// Destroys every character of the scene.
+    void RemoveActors();
+    /// Drops the camera's zoom, removes a camera move from the controller or the camera
+    /// container and sets the container back to x 0, y 0.
+    void ResetCamera();
 
     // Locations.
 
@@ -263,6 +310,9 @@ private:
     void DisableObjects();
     void AfterReading();
     void OnTimelineEndHandler();
+    void SkipToTutorial();
+    void EndCutsceneActions();
+    void PlayFinalPoses(const std::map<std::string, std::string, std::less<>>& poses);
     void InitHud();
     void RebuildTipBonus();
     void StartMusic();
@@ -296,6 +346,8 @@ private:
     std::string _collectibleNode;
     Ref<Object> _collectibleSpawn;
     bool _skippedCutscene = false;
+    /// An Intro skip waits for its fade to end.
+    bool _skipPending = false;
     bool _startDeferred = false;
 };
 
