@@ -37,17 +37,6 @@ constexpr int kDroppedPatience = 40;
 constexpr int kEasyFloor = 60;  // patience floor on easy; each difficulty step takes a heart
 constexpr int kNoProfileFloor = 40;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool IsPlayable(const Character* character) {
     return character && character->characterType == Character::CharacterType::playable;
 }
@@ -131,8 +120,8 @@ void Action::Init(const ActionData& data) {
         if (ActionManager* manager = ActionManager::Instance())
             machine = manager->TryCreateActionFSM(prefix + "FSM", &GetObject());
     }
-    if (machine && StartsWith(Lower(machine->GetObject().Name()), kMachinePrefix) &&
-        machine->ActiveStateName() != prefix && !StartsWith(Lower(aData.id), kLeavePrefix)) {
+    if (machine && Utils::StartsWith(Utils::ToLower(machine->GetObject().Name()), kMachinePrefix) &&
+        machine->ActiveStateName() != prefix && !Utils::StartsWith(Utils::ToLower(aData.id), kLeavePrefix)) {
         // The machine is elsewhere in the script: run its state's action first and wait.
         const std::string state = machine->ActiveStateName();
         ActionManager* manager = ActionManager::Instance();

@@ -60,19 +60,8 @@ constexpr std::string_view kHoverTags[] = {"queue", "sideobjective", "entertaine
 constexpr std::string_view kServedActions[] = {"ActionRequireItem", "ActionDeliverPackage", "ActionFeeding",
                                                "ActionSimpleLeave"};
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool HasHoverTag(const Usable& station) {
-    std::string tag = Lower(station.GetObject().Tag());
+    std::string tag = Utils::ToLower(station.GetObject().Tag());
     return std::any_of(std::begin(kHoverTags), std::end(kHoverTags),
                        [&](std::string_view word) { return tag.find(word) != std::string::npos; });
 }
@@ -361,8 +350,8 @@ std::string Character::StandingPose(const std::string& lastPose) {
     const std::string emot = fired ? deciding->aData.emot : std::string();
 
     std::string pose = lastPose;
-    if (lastPose.empty() || StartsWith(lastPose, "walk_") || ClassNames::IsA(deciding, "ActionStory") ||
-        IsGameplay())
+    if (lastPose.empty() || Utils::StartsWith(lastPose, "walk_") ||
+        ClassNames::IsA(deciding, "ActionStory") || IsGameplay())
         pose = emot.empty() ? std::string(kIdleState) : emot;
 
     Node* target = _targetNode.Get();
@@ -397,7 +386,7 @@ void Character::FollowerPose(std::string& pose, const std::string& suffix) {
             place = group->IndexOf(*this);
         std::string item;
         if (carried && place >= 0 && place < carried->Count())
-            item = Lower(carried->GetItems()[size_t(place)]);
+            item = Utils::ToLower(carried->GetItems()[size_t(place)]);
         bool drink = item.ends_with("drink") || item.find("juice") != std::string::npos;
         shown = drink ? "drink" : "eat";
     }
@@ -435,9 +424,9 @@ void Character::ApplyClip(const std::string& pose, bool logMissing, bool restart
     }
     if (clip)
         machine->OverrideClip(kIdleState, clip);
-    else if (logMissing && !StartsWith(GetObject().Name(), "Zarad"))
+    else if (logMissing && !Utils::StartsWith(GetObject().Name(), "Zarad"))
         Log::Error("OverrideClip {} for {} null", pose, GetObject().Name());
-    machine->SetSpeed(StartsWith(Lower(pose), "walk") ? 2 * RowWalkSpeed() : 1.f);
+    machine->SetSpeed(Utils::StartsWith(Utils::ToLower(pose), "walk") ? 2 * RowWalkSpeed() : 1.f);
     if (isFollower)
         machine->Play(kIdleState, 0, GetWorld().GetRandom().Range(kFollowerPhaseMin, kFollowerPhaseMax));
     else if (restartAll)

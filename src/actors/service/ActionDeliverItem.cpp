@@ -35,10 +35,6 @@ constexpr const char* kRefusedEmot = "no_no";
 constexpr const char* kHot = "Hot";
 constexpr std::string_view kQueueSuffix = "queue";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool EndsWithQueue(std::string tag) {
     std::transform(tag.begin(), tag.end(), tag.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
@@ -218,7 +214,7 @@ void ActionDeliverItem::ReduceDeliveringItem(const std::string& itemId) {
     const SlotItem* slot = nullptr;
     for (const SlotItem* candidate : GetWorld().FindAll<SlotItem>()) {
         // A slot without an item offers nothing, so it is no product's slot.
-        if (!candidate->itemId.empty() && StartsWith(itemId, candidate->itemId)) {
+        if (!candidate->itemId.empty() && Utils::StartsWith(itemId, candidate->itemId)) {
             slot = candidate;
             break;
         }

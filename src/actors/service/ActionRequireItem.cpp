@@ -32,12 +32,8 @@ namespace {
 
 constexpr int kOwnPickFromRevision = 2;  // code revisions from here choose orders with the level's own pick
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool LeavesBubbleOpen(std::string_view id) {
-    return StartsWith(id, ActionRequireItem::kOrderCashPrefix) || id == ActionRequireItem::kDirectId;
+    return Utils::StartsWith(id, ActionRequireItem::kOrderCashPrefix) || id == ActionRequireItem::kDirectId;
 }
 
 std::string StationTag(const Action& action) {

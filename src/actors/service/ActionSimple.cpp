@@ -33,10 +33,6 @@ constexpr const char* kServeAchievement = "achi_serve_customer";
 constexpr const char* kCashThreeAchievement = "achi_cash_three";
 constexpr int kCashThreeFrom = 3;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 int PatienceOf(const Component& component) {
     const auto* patience = component.GetComponent<Satisfaction>();
     return patience ? patience->SatisfactionLevel() : 0;
@@ -78,7 +74,7 @@ std::string ActionSimple::PayImage(std::string_view currency, int patience) {
 }
 
 bool ActionSimple::IsPayAction() const {
-    return StartsWith(aData.id, kPayPrefix);
+    return Utils::StartsWith(aData.id, kPayPrefix);
 }
 
 ImageBubble* ActionSimple::StationBubble() const {
@@ -145,7 +141,7 @@ void ActionSimple::DestroyBubble() {
 float ActionSimple::CalculateActionDuration() {
     TMLevel* level = TMLevel::InstanceIfAny();
     if (!_isFirstThinkAbout && level && !level->wasFirstThinkAbout &&
-        StartsWith(aData.id, kThinkAboutPrefix)) {
+        Utils::StartsWith(aData.id, kThinkAboutPrefix)) {
         level->wasFirstThinkAbout = true;
         _isFirstThinkAbout = true;
     }

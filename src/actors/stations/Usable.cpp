@@ -32,20 +32,9 @@ namespace nk {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 /// Objects whose sprites keep their look however the station is shown.
 bool IgnoresHighlight(const Object& object) {
-    return EndsWith(Lower(object.Name()), "ignorehighlight") ||
+    return Utils::EndsWith(Utils::ToLower(object.Name()), "ignorehighlight") ||
            object.Name().find("shadow") != std::string::npos;
 }
 
@@ -415,7 +404,7 @@ void Usable::ApplyToRenderers(const MaterialRef& material, bool keepIgnored) {
             // ignore the highlight.
             bool additive = IsAdditive(*renderer);
             const Object& object = renderer->GetObject();
-            bool named = EndsWith(Lower(object.Name()), "ignorehighlight") &&
+            bool named = Utils::EndsWith(Utils::ToLower(object.Name()), "ignorehighlight") &&
                          object.Name().find("shadow") == std::string::npos;
             if (!additive || named)
                 renderer->SetSharedMaterial(material);
@@ -460,7 +449,7 @@ void Usable::MouseExitHandler() {
 }
 
 void Usable::Blink(bool state) {
-    if (Lower(GetObject().Tag()).find("queue") != std::string::npos) {
+    if (Utils::ToLower(GetObject().Tag()).find("queue") != std::string::npos) {
         Character* customer = nodeNPC ? nodeNPC->GetCharacter() : nullptr;
         if (customer) {
             customer->Blink(state);

@@ -26,17 +26,6 @@
 namespace nk {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 void PlayStorySound() {
     if (SoundManager* sound = SoundManager::InstanceIfAny())
         sound->TryPlaySound(ActionStory::kSound);
@@ -286,8 +275,8 @@ void ActionGhost::Describe(Schema<ActionGhost>& schema) {
 }
 
 void ActionGhost::Init(const ActionData& data) {
-    std::string id = Lower(data.id);
-    _fadeIn = !EndsWith(id, "in");
+    std::string id = Utils::ToLower(data.id);
+    _fadeIn = !Utils::EndsWith(id, "in");
     _stationary = id.find("stationary") != std::string::npos;
     _startPoint = GetObject().WorldPosition();
     _spriteRenderer.clear();
@@ -453,7 +442,7 @@ Component* HostOf(Object* object) {
 }  // namespace
 
 void ActionMergedAnimation::Fire() {
-    showHiddenAtEnd = EndsWith(aData.id, kShowSuffix);
+    showHiddenAtEnd = Utils::EndsWith(aData.id, kShowSuffix);
     actor = GetWorld().FindByName(aData.item);
     sr.clear();
     if (Object* hidden = actor.Get()) {

@@ -1,4 +1,5 @@
 #include "framework/language/Cultures.h"
+#include "framework/utils/Utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -95,13 +96,6 @@ std::string_view Lookup(const std::pair<std::string_view, std::string_view> (&ta
     return {};
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
 // The tag's parts after the language code: script and region, lower case.
 std::vector<std::string> Subtags(std::string_view tag) {
     std::vector<std::string> parts;
@@ -111,7 +105,7 @@ std::vector<std::string> Subtags(std::string_view tag) {
         if (end == std::string_view::npos) {
             end = tag.size();
         }
-        parts.push_back(Lower(tag.substr(start, end - start)));
+        parts.push_back(Utils::ToLower(tag.substr(start, end - start)));
         if (end < tag.size() && (tag[end] == '.' || tag[end] == '@')) {
             break;  // an encoding or modifier ends the useful part ("de_DE.UTF-8")
         }

@@ -250,6 +250,13 @@ std::string Utils::TimeToString(double time) {
     return fmt::format("{}{}:{:02}", whole < 0 ? "-" : "", minutes, rest);
 }
 
+std::string Utils::ToLower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return lower;
+}
+
 std::string Utils::UppercaseFirst(std::string_view s) {
     std::string text(s);
     if (!text.empty())

@@ -88,6 +88,12 @@ public:
     static std::string TimeToString(double time);
     /// The text with its first letter upper-cased (ASCII).
     static std::string UppercaseFirst(std::string_view s);
+    /// The text with every ASCII letter lower-cased (ids, tags and names are ASCII).
+    static std::string ToLower(std::string_view text);
+    static bool StartsWith(std::string_view text, std::string_view prefix) {
+        return text.starts_with(prefix);
+    }
+    static bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
     /// The i-th blank-separated word of str1 mapped to ToInt of the i-th word of str2;
     /// words without a partner read 0, a repeated word keeps its last value.
     static std::map<std::string, int> ExtractDataFromTwoCells(std::string_view str1, std::string_view str2);

@@ -29,6 +29,12 @@
 namespace nk {
 namespace {
 
+/// Sets the time scale back to 1 when it goes, whichever way the skip ends.
+struct TimeRunsAgain {
+    World& world;
+    ~TimeRunsAgain() { world.SetTimeScale(1); }
+};
+
 constexpr const char* kSkipButtonsPath = "Canvas/HUD/SkipButtons";
 constexpr const char* kSkipHandler = "SkipCutscene";
 constexpr const char* kFirstLevel = "1_1";
@@ -177,10 +183,7 @@ void TMLevel::SkipCutscene() {
 void TMLevel::SkipIntroDelay() {
     _skipPending = false;
     // Time runs again however this ends: the Intro may have ended during the fade.
-    struct TimeBack {
-        World& world;
-        ~TimeBack() { world.SetTimeScale(1); }
-    } timeBack{GetWorld()};
+    TimeRunsAgain timeBack{GetWorld()};
     if (currentTimelineType != TimelineType::Intro)
         return;
     World& world = GetWorld();
@@ -208,10 +211,7 @@ void TMLevel::SkipIntroDelay() {
 
 void TMLevel::SkipToTutorial() {
     _skipPending = false;
-    struct TimeBack {
-        World& world;
-        ~TimeBack() { world.SetTimeScale(1); }
-    } timeBack{GetWorld()};
+    TimeRunsAgain timeBack{GetWorld()};
     if (currentTimelineType != TimelineType::Intro)
         return;
     World& world = GetWorld();

@@ -28,10 +28,6 @@ namespace {
 constexpr std::string_view kTimelineKey = "timelineType";
 constexpr std::string_view kOutro = "Outro";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 /// Whether the action is one of the heroine's combining steps, which keep a compound.
 bool Combines(const Component* action) {
     return dynamic_cast<const ActionCompound*>(action) || dynamic_cast<const ActionPickOrCompound*>(action);
@@ -69,7 +65,7 @@ bool Compound::KeyEquals(std::string_view text) {
 bool Compound::KeyStartsWith(std::string_view prefix) {
     const auto& keys = Keys();
     return std::any_of(keys.begin(), keys.end(),
-                       [&](const std::string& key) { return StartsWith(key, prefix); });
+                       [&](const std::string& key) { return Utils::StartsWith(key, prefix); });
 }
 
 Compound* Compound::Of(const Object& object) {

@@ -25,17 +25,6 @@ namespace {
 constexpr std::string_view kCloneSuffix = "(Clone)";
 constexpr std::string_view kStartWord = "play";
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 /// The animator an actor plays its poses on: its own, the one its character names, or
 /// the first below it.
 Animator* ActorAnimator(const Object& actor) {
@@ -114,7 +103,7 @@ void ActionAnimatorState::Fire() {
 
 std::string ActionAddAnimationPrefix::PrefixOf(std::string_view item) {
     std::string prefix(item);
-    if (!EndsWith(prefix, "_"))
+    if (!Utils::EndsWith(prefix, "_"))
         prefix += '_';
     return prefix;
 }
@@ -166,7 +155,7 @@ void ActionPlayMusic::Fire() {
 // Effects and switches ----------------------------------------------------------------
 
 bool ActionParticleSystem::StartsEffect(std::string_view actionId) {
-    return Lower(actionId).find(kStartWord) != std::string::npos;
+    return Utils::ToLower(actionId).find(kStartWord) != std::string::npos;
 }
 
 void ActionParticleSystem::Init(const ActionData& data) {
@@ -193,10 +182,10 @@ void ActionParticleSystem::Init(const ActionData& data) {
 }
 
 std::optional<bool> ActionToggle::RequestedState(std::string_view actionId) {
-    std::string lower = Lower(actionId);
-    if (EndsWith(lower, "on"))
+    std::string lower = Utils::ToLower(actionId);
+    if (Utils::EndsWith(lower, "on"))
         return true;
-    if (EndsWith(lower, "off"))
+    if (Utils::EndsWith(lower, "off"))
         return false;
     return std::nullopt;
 }
