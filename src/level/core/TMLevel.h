@@ -154,6 +154,9 @@ public:
         std::string post = "CashRegister";
         std::string location;
         std::map<std::string, std::string, std::less<>> poses;
+        /// The entries that keep another actor on for the day (its last row with
+        /// "#persistent", unless it left after it), in key order: the skip gives them again.
+        std::vector<std::string> stayers;
     };
     static IntroEnding ReadIntroEnding(const Sheet& intro, std::string_view playable);
     /// What the first level's skip fast-forwards: the rows before the tutorial's offer.

@@ -5,6 +5,7 @@
 #include "level/core/TMLevel.h"
 
 #include "actors/actions/Action.h"
+#include "actors/actions/ActionManager.h"
 #include "actors/characters/Character.h"
 #include "actors/stations/Usable.h"
 #include "actors/story/ActionFade.h"
@@ -18,6 +19,7 @@
 #include "framework/startup/TMInitManager.h"
 #include "framework/startup/TMStatics.h"
 #include "framework/utils/Utils.h"
+#include "level/timeline/TMTimeline.h"
 #include "ui/bubbles/Bubble.h"
 #include "ui/camera/CameraScaller.h"
 #include "ui/hud/HUD.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 namespace nk {
 namespace {
@@ -79,6 +82,7 @@ Animator* PoseAnimator(const Object& actor) {
 
 TMLevel::IntroEnding TMLevel::ReadIntroEnding(const Sheet& intro, std::string_view playable) {
     IntroEnding ending;
+    std::map<std::string, std::string, std::less<>> stays;  // actor to entry
     for (const Sheet::Row& row : RowsByKey(intro)) {
         std::string action = row["#action"];
         std::string actor = row["#actor"];
@@ -89,7 +93,16 @@ TMLevel::IntroEnding TMLevel::ReadIntroEnding(const Sheet& intro, std::string_vi
             ending.location = target;
         if (action == kAnimatorStateAction)
             ending.poses[actor] = row["#emot"];
+        if (actor.empty() || actor == playable)
+            continue;
+        if (action == kLeaveAction)
+            stays.erase(actor);
+        else if (!std::string(row["#persistent"]).empty())
+            stays[actor] = row.Id();
     }
+    for (const auto& [actor, entry] : stays)
+        ending.stayers.push_back(entry);
+    std::sort(ending.stayers.begin(), ending.stayers.end());
     return ending;
 }
 
@@ -202,10 +215,18 @@ void TMLevel::SkipIntroDelay() {
     for (Usable* usable : world.FindAll<Usable>())
         usable->isBlocked = false;
     Ref<TMLevel> self(this);
-    Utils::WaitFrame(this, [self] {
+    // The actors that stay for the day come back a frame later, once the old ones are gone.
+    Utils::WaitFrame(this, [self, stayers = ending.stayers] {
         TMLevel* level = self.Get();
-        if (level && level->currentTimelineType == TimelineType::Intro)
-            level->SetNextTimeline();
+        if (!level || level->currentTimelineType != TimelineType::Intro)
+            return;
+        ActionManager* actions = ActionManager::Instance();
+        for (const std::string& entry : stayers) {
+            const ActionData* data = level->_timeline ? level->_timeline->EntryData(entry) : nullptr;
+            if (data && actions)
+                actions->CreateAction(*data);
+        }
+        level->SetNextTimeline();
     });
 }
 

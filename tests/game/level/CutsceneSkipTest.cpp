@@ -68,6 +68,21 @@ TEST(SkipReading, TheLastRowsGiveThePostTheLocationAndEachActorsPose) {
     }
 }
 
+TEST(SkipReading, OtherActorsLastLastingRowsStayUnlessTheyLeftAfterThem) {
+    Rows cells{{"#id", "#start", "#action", "#actor", "#target", "#persistent"},
+               {"TL_00", "0", "introArrive", "Nelka", "Home", "1"},
+               {"TL_01", "1", "introHelper", "Otto", "Helper", "1"},
+               {"TL_02", "2", "actionStory", "Otto", "", ""},
+               {"TL_03", "3", "introHelper", "Otto", "Helper", "1"},
+               {"TL_04", "4", "actionWalkIn", "Gus", "Door", "1"},
+               {"TL_05", "5", "actionLeave", "Gus", "", ""},
+               {"TL_06", "6", "actionStory", "Dot", "Door", ""}};
+    TMLevel::IntroEnding ending =
+        TMLevel::ReadIntroEnding(Sheet(MakeTable("Intro", cells), "Levels/1_2"), "Nelka");
+    EXPECT_EQ(ending.stayers, std::vector<std::string>{"TL_03"});
+    EXPECT_EQ(ending.post, "Home");
+}
+
 TEST(SkipReading, OnlyRowsBeforeTheOfferCountAndALeaveCancelsEarlierPlaces) {
     TMLevel::TutorialEnding ending = TMLevel::ReadTutorialEnding(TimelineSheet({
         {"TL_00", "0", "actionStory", "Bob", "Door", "wave"},

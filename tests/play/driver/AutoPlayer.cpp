@@ -12,6 +12,7 @@
 #include "actors/stations/TargetObject.h"
 #include "actors/stations/Usable.h"
 #include "actors/stations/UsableState.h"
+#include "actors/story/ActionStory.h"
 #include "engine/app/Engine.h"
 #include "engine/motion/StateMachine.h"
 #include "engine/render/SpriteRenderer.h"
@@ -307,6 +308,9 @@ AutoPlayResult AutoPlayer::PlayLevel() {
             capture();
         if (!_options.idle && level && level->currentTimelineType == TimelineType::Gameplay)
             Act();
+        else if (level && (level->currentTimelineType == TimelineType::Intro ||
+                           level->currentTimelineType == TimelineType::Outro))
+            ReadStory();
         _driver.RunFrames(1);
     }
     TMLevel::OnGameplayEnd.Unsubscribe(ending);
@@ -381,6 +385,30 @@ void AutoPlayer::Act() {
                      press->kind == PlayPress::Kind::Station ? "station" : "tray", press->target.c_str(),
                      took ? "" : " (refused)");
     }
+}
+
+void AutoPlayer::ReadStory() {
+    World& world = _engine.GetWorld();
+    double now = GameTime();
+    // A camera pan ends by itself; a beat still walking to its place has said nothing yet.
+    auto waitsForTap = [](ActionStory* beat) {
+        return beat && !dynamic_cast<ActionCamera*>(beat) && !beat->IsDoomed() && beat->IsActionFired() &&
+               !beat->IsLinePending();
+    };
+    bool waiting = false;
+    for (Action* action : world.FindAll<Action>())
+        waiting = waiting || waitsForTap(dynamic_cast<ActionStory*>(action));
+    // The reading time counts from the moment a line waits.
+    if (!waiting || world.GetTime().timeScale == 0) {
+        _lastStoryTap = now;
+        return;
+    }
+    if (now - _lastStoryTap < kReadSeconds)
+        return;
+    _lastStoryTap = now;
+    _driver.TapScreenCentre();
+    if (_options.trace)
+        std::fprintf(stderr, "autoplay %7.2f s: story tap\n", now - _startTime);
 }
 
 PlayView AutoPlayer::Observe() const {

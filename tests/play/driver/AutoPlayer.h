@@ -67,6 +67,7 @@ public:
     static constexpr double kPressInterval = 1.0 / 3;  // game seconds between two presses
     static constexpr double kShotInterval = 10;        // game seconds between two screenshots
     static constexpr double kRetryDelay = 1;           // game seconds a refused target is left alone
+    static constexpr double kReadSeconds = 1.2;        // game seconds a story line is read before the tap
 
 private:
     void StartLevel();
@@ -74,6 +75,9 @@ private:
     double GameTime() const;
     /// One step of play: choose a press from what the game shows and make it.
     void Act();
+    /// In a story scene: a tap on the screen when a shown line waits for one and has been
+    /// read for kReadSeconds, as a player goes on through the story.
+    void ReadStory();
     PlayView Observe() const;
     /// The view without the targets that refused a press lately.
     PlayView WithoutRefused(PlayView view) const;
@@ -87,6 +91,7 @@ private:
     AutoPlayOptions _options;
     double _startTime = 0;
     double _lastPress = -1e9;
+    double _lastStoryTap = -1e9;
     double _nextShot = 0;
     int _shots = 0;
     /// Targets that refused a press, with the game time until which they are left alone.

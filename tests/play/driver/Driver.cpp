@@ -440,6 +440,11 @@ void Driver::PressAt(Vec2 point) {
     RunFrames(1);
 }
 
+void Driver::TapScreenCentre() {
+    DisplayMode screen = _devices.window->PixelSize();
+    PressAt(Vec2(float(screen.width) / 2, float(screen.height) / 2));
+}
+
 void Driver::Click(Object& target) {
     Vec2 point = ScreenPoint(target);
     if (!Reaches(point, target)) {

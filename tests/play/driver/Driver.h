@@ -66,6 +66,9 @@ public:
     /// press would reach (its middle first, then points across its bounds); false, with
     /// nothing pressed, when something else covers all of them.
     bool PressIfReachable(Object& target);
+    /// Presses and releases the pointer in the middle of the screen, whatever lies there:
+    /// the tap a player gives to go on with a story line.
+    void TapScreenCentre();
     /// Draws one frame and saves it as PNG; throws Failure without OpenGL.
     void Screenshot(const std::filesystem::path& path);
     /// Error lines logged since the driver started and not yet checked by a script.
