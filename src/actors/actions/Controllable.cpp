@@ -191,6 +191,14 @@ bool Controllable::HasActionForUsable(const Usable* usable) const {
     });
 }
 
+bool Controllable::AnyHasActionForUsable(const World& world, const Usable* usable) {
+    for (Controllable* chain : world.FindAll<Controllable>()) {
+        if (chain->HasActionForUsable(usable))
+            return true;
+    }
+    return false;
+}
+
 void Controllable::OnSlotClick(const std::string& itemId) {
     Character* character = GetCharacter();
     if (character && character->characterType == Character::CharacterType::playable)

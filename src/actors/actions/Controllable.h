@@ -15,6 +15,7 @@ namespace nk {
 
 class Character;
 class Usable;
+class World;
 
 template <typename T>
 class Schema;
@@ -71,6 +72,8 @@ public:
     /// request, not several).
     void KeepFirstForUsable(const Usable* usable);
     bool HasActionForUsable(const Usable* usable) const;
+    /// Whether any character's chain in `world` holds a request for `usable`.
+    static bool AnyHasActionForUsable(const World& world, const Usable* usable);
     /// A tap on a tray slot showing `itemId` (the id read before the tray redraws itself).
     void OnSlotClick(const std::string& itemId);
 

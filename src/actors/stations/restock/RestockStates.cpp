@@ -55,9 +55,7 @@ void StateRestock::OnStart() {
 
 void StateRestockerActivate::MouseUpHandler() {
     Usable* usable = GetUsable();
-    bool queued = false;
-    for (Controllable* chain : GetWorld().FindAll<Controllable>())
-        queued = queued || chain->HasActionForUsable(usable);
+    bool queued = Controllable::AnyHasActionForUsable(GetWorld(), usable);
     ActionManager* actions = ActionManager::Instance();
     std::optional<ActionData> data =
         actions ? actions->Get(queued ? kEmptyAction : kWorkAction) : std::nullopt;

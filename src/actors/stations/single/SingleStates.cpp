@@ -17,18 +17,6 @@
 
 namespace nk {
 
-namespace {
-
-bool AnyChainHolds(const World& world, const Usable* usable) {
-    for (Controllable* chain : world.FindAll<Controllable>()) {
-        if (chain->HasActionForUsable(usable))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 // One single item -------------------------------------------------------------
 
 void StatePickOnce::OnStart() {
@@ -67,7 +55,7 @@ void StatePickOnce::MouseUpHandler() {
 void StatePickOnce::OnUpdate() {
     // A request that left every chain without taking the item (refused, cancelled, never
     // queued) gives the item back to the player's clicks.
-    if (_clickPending && !AnyChainHolds(GetWorld(), GetUsable())) {
+    if (_clickPending && !Controllable::AnyHasActionForUsable(GetWorld(), GetUsable())) {
         _clickPending = false;
         EnableCollider(true);
     }
