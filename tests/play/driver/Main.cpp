@@ -19,13 +19,17 @@
 
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -41,6 +45,22 @@ std::filesystem::path MakeUserFolder() {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("can't make a temporary user folder");
     return pattern;
+}
+
+/// Waits, at most a second, until the threads that the shutdown joined have left the process.
+/// A joined thread can linger in the task list for a moment on a busy machine, and the leak
+/// checker of sanitizer builds, which stops every listed thread at exit, can crash on one that
+/// is half gone.
+void WaitForOtherThreadsToLeave() {
+    constexpr auto kPoll = std::chrono::milliseconds(5);
+    constexpr int kPolls = 200;
+    for (int poll = 0; poll < kPolls; ++poll) {
+        std::error_code error;
+        auto tasks = std::filesystem::directory_iterator("/proc/self/task", error);
+        if (error || std::distance(tasks, std::filesystem::directory_iterator()) <= 1)
+            return;
+        std::this_thread::sleep_for(kPoll);
+    }
 }
 
 }  // namespace
@@ -168,5 +188,6 @@ int main(int argc, char** argv) {
         std::printf("%s\n", played->Json().c_str());
         std::fflush(stdout);
     }
+    WaitForOtherThreadsToLeave();
     return result;
 }
