@@ -11,6 +11,7 @@
 #include "engine/motion/StateMachine.h"
 #include "engine/scene/Registry.h"
 
+#include "game/actors/actions/TestMachine.h"
 #include "game/core/SheetFixture.h"
 #include "game/startup/SceneFixture.h"
 
@@ -96,13 +97,7 @@ protected:
     /// A state machine on a child named like the action templates' roots.
     StateMachine& AddMachine(Object& actor, const std::string& start,
                              const std::vector<std::vector<std::string>>& transitions) {
-        Object& holder = world.CreateObject(start + "FSM(Clone)", &actor);
-        auto* machine = holder.AddComponent<StateMachine>();
-        MachineGraph& graph = machine->EditGraph();
-        graph.AddState(start);
-        for (const auto& t : transitions)
-            graph.AddTransition(t[0], t[1], t[2]);
-        return *machine;
+        return AddTestMachine(world.CreateObject(start + "FSM(Clone)", &actor), start, transitions);
     }
 
     BalanceSheet* balance = nullptr;

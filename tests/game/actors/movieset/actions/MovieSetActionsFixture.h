@@ -14,6 +14,7 @@
 #include "engine/motion/StateMachine.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "game/actors/actions/TestMachine.h"
 #include "game/actors/service/ServiceFixture.h"
 
 #include <map>
@@ -72,13 +73,7 @@ protected:
     /// A machine on a child of the actor, as the action templates give one.
     StateMachine& AddMachine(Object& actor, const std::string& start,
                              const std::vector<std::vector<std::string>>& transitions) {
-        Object& holder = world.CreateObject(start + "FSM", &actor);
-        auto* machine = holder.AddComponent<StateMachine>();
-        MachineGraph& graph = machine->EditGraph();
-        graph.AddState(start);
-        for (const auto& t : transitions)
-            graph.AddTransition(t[0], t[1], t[2]);
-        return *machine;
+        return AddTestMachine(world.CreateObject(start + "FSM", &actor), start, transitions);
     }
 
     /// The level's scenes from rows of id, "#time", "#character", "#items", "#action",
