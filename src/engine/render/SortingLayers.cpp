@@ -5,7 +5,7 @@
 namespace nk {
 
 SortingLayers::SortingLayers()
-    : SortingLayers({"Background", "Default", "Characters", "Foreground", "UI", "HUD"}) {}
+    : SortingLayers({"Background", "Default", "Characters", "Foreground", "TransparentFX", "UI", "HUD"}) {}
 
 SortingLayers::SortingLayers(std::vector<std::string> names) {
     SetNames(std::move(names));

@@ -13,7 +13,8 @@ namespace nk {
 /// as "Default" (or as the first layer when there is no "Default"), with one warning per name.
 class SortingLayers {
 public:
-    /// Background, Default, Characters, Foreground, UI, HUD.
+    /// Background, Default, Characters, Foreground, TransparentFX (see-through effects over
+    /// the room, such as a memory), UI, HUD.
     SortingLayers();
     explicit SortingLayers(std::vector<std::string> names);
 
