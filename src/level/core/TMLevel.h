@@ -315,6 +315,8 @@ private:
     void OnTimelineEndHandler();
     void SkipToTutorial();
     void EndCutsceneActions();
+    /// Ends the story beats left on objects that stay, closing their bubbles; no completion.
+    void EndStoryBeats();
     void PlayFinalPoses(const std::map<std::string, std::string, std::less<>>& poses);
     void InitHud();
     void RebuildTipBonus();

@@ -202,6 +202,7 @@ void TMLevel::SkipIntroDelay() {
     World& world = GetWorld();
     RemoveActors();
     EndCutsceneActions();
+    EndStoryBeats();
     ResetCamera();
     IntroEnding ending = ReadIntroEnding(_currentTimelineSheet, playableCharacter);
     PlayFinalPoses(ending.poses);
@@ -243,10 +244,14 @@ void TMLevel::SkipToTutorial() {
         if (Object* object = LiveObject(world, actor))
             world.Destroy(*object);
     }
+    // An actor whose entrance was skipped is not on stage yet: the offer's entry brings
+    // whoever it needs.
     for (const auto& [actor, place] : ending.places) {
         Object* object = LiveObject(world, actor);
         Object* node = LiveObject(world, place);
-        if (!object || !node) {
+        if (!object)
+            continue;
+        if (!node) {
             Log::Error("actor {} node {}", actor, place);
             continue;
         }
@@ -255,6 +260,8 @@ void TMLevel::SkipToTutorial() {
     for (const auto& [actor, emot] : ending.emots) {
         Object* object = LiveObject(world, actor);
         Character* character = object ? object->GetComponent<Character>() : nullptr;
+        if (!object)
+            continue;
         if (!character) {
             Log::Error("actor {} emot {}", actor, emot);
             continue;
@@ -286,6 +293,19 @@ void TMLevel::EndCutsceneActions() {
     // they would come back in Gameplay, black the screen or clear the stage.
     ActionFade::RemoveAll(GetWorld());
     ActionChangeLocation::RemoveAll(GetWorld());
+}
+
+void TMLevel::EndStoryBeats() {
+    // A beat on an object that is no character (a flashback figure, a prop that speaks)
+    // outlives RemoveActors; left alive it would hold the day's clock and take its taps.
+    World& world = GetWorld();
+    for (ActionStory* beat : world.FindAll<ActionStory>()) {
+        if (beat->IsDoomed() || beat->GetObject().IsDoomed())
+            continue;
+        if (Bubble* bubble = beat->GetObject().GetComponent<Bubble>())
+            bubble->TryDestroyCurrentBubble(false);
+        world.DestroyNow(*beat);
+    }
 }
 
 void TMLevel::PlayFinalPoses(const std::map<std::string, std::string, std::less<>>& poses) {

@@ -148,6 +148,8 @@ TEST_F(CutsceneSkipTest, AnIntroSkipFreezesTimeThenSetsTheEndingUpAndStartsGamep
     Object& container = world.CreateObject("CameraContainer");
     Ref<ActionCamera> containerPan(container.AddComponent<ActionCamera>());
     container.SetLocalPosition(Vec3(4, 9.9f, -10));
+    Object& memory = world.CreateObject("Flashback");  // a figure that speaks but is no character
+    Ref<ActionStory> beat(memory.AddComponent<ActionRetrospect>());
 
     level->SkipCutscene();
     EXPECT_TRUE(level->SkippedCutscene());
@@ -164,6 +166,7 @@ TEST_F(CutsceneSkipTest, AnIntroSkipFreezesTimeThenSetsTheEndingUpAndStartsGamep
     EXPECT_FALSE(fade);
     EXPECT_FALSE(pan);
     EXPECT_FALSE(containerPan);
+    EXPECT_FALSE(beat);
     EXPECT_EQ(container.LocalPosition(), Vec3(0, 0, -10));
     EXPECT_TRUE(backlot.IsActiveSelf());
     EXPECT_FALSE(canteen.IsActiveSelf());
@@ -191,7 +194,8 @@ TEST_F(CutsceneSkipTest, TheFirstLevelRunsOnToTheTutorialsOfferWithItsActorsInPl
     StartIntro({{"TL_00", "0", "actionStory", "Bob", "Door", ""},
                 {"TL_01", "1", "actionLeave", "Bob", "Exit", ""},
                 {"TL_02", "2", "actionStory", "Ann", "Counter", "smile"},
-                {"TL_03", "9", "actionTutorialStart", "Nelka", "", ""}});
+                {"TL_03", "3", "actionStory", "Cid", "Counter", "smile"},  // skipped before he came in
+                {"TL_04", "9", "actionTutorialStart", "Nelka", "", ""}});
     level->SetLevelName("1_1");
     Ref<Object> bob(&world.CreateObject("Bob"));
     bob->AddComponent<Character>();
@@ -208,6 +212,7 @@ TEST_F(CutsceneSkipTest, TheFirstLevelRunsOnToTheTutorialsOfferWithItsActorsInPl
     EXPECT_EQ(Vec2(ann.WorldPosition()), Vec2(5, -3));
     EXPECT_FALSE(annLine);
     EXPECT_EQ(annCharacter->CurrentAnimState(), "smile");
+    EXPECT_FALSE(log.Has({"Cid"}));
     EXPECT_FALSE(level->IsTimelineOn());
     EXPECT_TRUE(TMInitManager::isCutsceneActive);  // the Intro goes on
     Run(1.1);
