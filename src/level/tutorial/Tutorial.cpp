@@ -447,6 +447,12 @@ void Tutorial::ActionPayResolver::Begin() {
             break;
         }
     }
+    // A register whose tag routes its payers (their queue's tag) is found as the station
+    // the payment waits at.
+    if (!_currentUsable) {
+        if (ActionSimple* payment = actionToResolve.Get())
+            _currentUsable = payment->GetActionUsable();
+    }
     Open(_currentUsable.Get());
     Owner().PlayNextMessage();
     if (Usable* cash = _currentUsable.Get())

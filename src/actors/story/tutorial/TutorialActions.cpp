@@ -68,7 +68,12 @@ void ActionTutorialStart::Fire() {
             question = std::move(translated);
     }
     bubble = owner->AddChoiceBubble(question);
-    _dialogBox = Dialogbox::Instance();
+    // A choice bubble that carries its own answers is asked first; the level's question
+    // panel (the first one of the scene) only without one, so another panel of the scene,
+    // such as the shop's new-product window, never takes the question.
+    BubbleSpeechPrefab* shown = bubble.Get();
+    Dialogbox* own = shown ? shown->GetObject().GetComponentInChildren<Dialogbox>(true) : nullptr;
+    _dialogBox = own ? own : Dialogbox::Instance();
     if (Dialogbox* box = _dialogBox.Get()) {
         // The buttons outlive the action while the bubble closes; they hold it weakly.
         Ref<ActionTutorialStart> self(this);

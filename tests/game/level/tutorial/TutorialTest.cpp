@@ -141,14 +141,26 @@ TEST_F(ScriptedTutorialTest, AnEmptyOrderGoesStraightToTheCustomerAndAdvancesOne
 }
 
 TEST_F(ScriptedTutorialTest, PaymentEndsAtTheRegisterOrMovesOnToADirtyTable) {
-    for (bool dirty : {false, true}) {
-        SCOPED_TRACE(dirty ? "dirty table" : "clean tables");
-        Usable& cash = AddStation("Register", Tutorial::kCashRegisterTag);
+    struct Case {
+        const char* name;
+        bool dirty;
+        // false: the register carries its payers' queue tag, and the payer waits at it
+        bool tagged;
+    };
+    const Case cases[] = {
+        {"clean tables", false, true},
+        {"dirty table", true, true},
+        {"register tagged for its queue", false, false},
+    };
+    for (const Case& c : cases) {
+        const bool dirty = c.dirty;
+        SCOPED_TRACE(c.name);
+        Usable& cash = AddStation("Register", c.tagged ? Tutorial::kCashRegisterTag : "PayQueue");
         Usable& table = AddStation("Table");
         if (dirty)
             table.GetObject().AddComponent<StateTableRequireCleaning>();
         Usable& seat = AddStation("PaySpot");
-        Character& customer = Seat("Payer", seat);
+        Character& customer = Seat("Payer", c.tagged ? seat : cash);
         WriteMessages({{"0", "", "", "0"}, {"1", "", "", "0"}, {"2", "", "", "0"}, {"3", "", "", "0"}});
         Tutorial& tutorial = Start();
 
