@@ -71,8 +71,14 @@ struct OrderPlan {
     const OrderView* order = nullptr;
     Items covered;
     Items unmet;
+    /// Owed set props: working the prop delivers one, and the tray never holds any.
+    Items props;
     bool deliveryQueued = false;
 };
+
+bool IsProp(const PlayView& view, const std::string& unit) {
+    return std::find(view.props.begin(), view.props.end(), unit) != view.props.end();
+}
 
 /// Shares the future tray out among the orders, most urgent first; orders with a
 /// delivery on its way take their share before the others.
@@ -84,12 +90,16 @@ std::vector<OrderPlan> PlanOrders(const PlayView& view, Items& future) {
                      [](const OrderView* a, const OrderView* b) { return a->patience < b->patience; });
     std::vector<OrderPlan> plans;
     for (const OrderView* order : byUrgency)
-        plans.push_back({order, {}, {}, IsQueued(view, order->station)});
+        plans.push_back({order, {}, {}, {}, IsQueued(view, order->station)});
     std::stable_partition(plans.begin(), plans.end(),
                           [](const OrderPlan& plan) { return plan.deliveryQueued; });
     for (OrderPlan& plan : plans) {
-        for (const std::string& unit : plan.order->owed)
-            (Take(future, unit) ? plan.covered : plan.unmet).push_back(unit);
+        for (const std::string& unit : plan.order->owed) {
+            if (IsProp(view, unit))
+                plan.props.push_back(unit);
+            else
+                (Take(future, unit) ? plan.covered : plan.unmet).push_back(unit);
+        }
     }
     return plans;
 }
@@ -223,6 +233,20 @@ std::optional<PlayPress> NextPart(const PlayView& view, const Items& assembly, c
     return source ? std::optional(AtStation(source->name)) : std::nullopt;
 }
 
+/// The open prop that delivers one of the owed props, most urgent order first.
+std::optional<PlayPress> WorkProp(const PlayView& view, const std::vector<OrderPlan>& plans) {
+    for (const OrderPlan& plan : plans) {
+        for (const std::string& prop : plan.props) {
+            for (const StationView& station : view.stations) {
+                if (station.role == StationRole::SetProp && station.item == prop &&
+                    !IsQueued(view, station.name))
+                    return AtStation(station.name);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 /// A carried product that no order will take, when the tray is full and an order waits
 /// for something she could fetch.
 std::optional<PlayPress> DropSurplus(const PlayView& view, const std::vector<OrderPlan>& plans,
@@ -273,6 +297,15 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
         if (!plan.deliveryQueued && plan.unmet.empty() && !plan.covered.empty())
             return AtStation(plan.order->station);
     }
+    // The set stands still until she calls its next step; one photo serves every customer waiting.
+    if (const StationView* set = FirstWithRole(view, StationRole::Direct); set && !IsQueued(view, set->name))
+        return AtStation(set->name);
+    if (view.photoRequests > 0 && !IsRoleQueued(view, StationRole::Photo)) {
+        if (const StationView* camera = FirstWithRole(view, StationRole::Photo))
+            return AtStation(camera->name);
+    }
+    if (auto prop = WorkProp(view, plans))
+        return prop;
     if (view.payers > 0 && !IsRoleQueued(view, StationRole::Register)) {
         if (const StationView* cash = FirstWithRole(view, StationRole::Register))
             return AtStation(cash->name);

@@ -9,14 +9,31 @@ namespace nk::drive {
 /// What a press on a station asks the heroine to do, read from the click action of the
 /// station's current state. A starter begins making its item (a cooker, or the source
 /// that fills an idle place timer); a cooking station is making it; a chore is work
-/// that earns nothing by itself, done when there is nothing better.
-enum class StationRole { Other, Source, Restocker, Delivery, Register, Cleaning, Starter, Cooking, Chore };
+/// that earns nothing by itself, done when there is nothing better. On the movie set, a
+/// set prop is open for the director's order (working it delivers the prop), the set
+/// waits for the heroine to call the next step, and a photo station takes the picture
+/// every waiting photo customer wants.
+enum class StationRole {
+    Other,
+    Source,
+    Restocker,
+    Delivery,
+    Register,
+    Cleaning,
+    Starter,
+    Cooking,
+    Chore,
+    SetProp,
+    Direct,
+    Photo
+};
 
 /// A station as the player sees it.
 struct StationView {
     std::string name;
     StationRole role = StationRole::Other;
-    /// Source: the product a pick yields; starter and cooking station: the one it makes.
+    /// Source: the product a pick yields; starter and cooking station: the one it makes;
+    /// set prop: the prop it delivers.
     std::string item;
     /// Source with a stock: the units left; -1 when picks never run out.
     int stock = -1;
@@ -58,6 +75,11 @@ struct PlayView {
     /// The product the heroine is assembling: the parts so far, each followed by "_";
     /// empty when none.
     std::string assembling;
+    /// The set props in the room, open or not: an order owing one is served by working
+    /// its prop, never from the tray.
+    std::vector<std::string> props;
+    /// Customers waiting for a photo.
+    int photoRequests = 0;
 };
 
 /// The press chosen: a station by name, or the tray slot showing a carried product.
@@ -75,14 +97,14 @@ struct PlayPress {
 inline constexpr size_t kMaxQueuedRequests = 3;
 
 /// The next press a good player makes, or nothing when every useful press is made.
-/// In order: deliver an order whose every owed unit she carries or will carry; take the
-/// payers' money; clean a dirty table; fetch an owed product while the tray has room
-/// (restocking an empty stock first, starting a cooker when nothing makes the product
-/// yet, taking an assembled product's parts in order); deliver what she has of an order
-/// she can't complete now; drop a carried product no order wants from a full tray; do a
-/// chore. While she assembles a product, only its next part is pressed, since any other
-/// errand would make her give it up. A request already queued is never asked again, and
-/// nothing is pressed while the queue is full.
+/// In order: deliver an order whose every owed unit she carries or will carry; call the
+/// movie set's next step when it waits for her; take the photo customers wait for; work
+/// an open set prop an order owes; take the payers' money; clean a dirty table; fetch an owed product while
+/// the tray has room (restocking an empty stock first, starting a cooker when nothing makes the product yet,
+/// taking an assembled product's parts in order); deliver what she has of an order she can't complete now;
+/// drop a carried product no order wants from a full tray; do a chore. While she assembles a product, only
+/// its next part is pressed, since any other errand would make her give it up. A request already queued is
+/// never asked again, and nothing is pressed while the queue is full.
 std::optional<PlayPress> ChoosePress(const PlayView& view);
 
 }  // namespace nk::drive

@@ -1,5 +1,7 @@
 #include "AutoPlayer.h"
 
+#include "AutoMovieSet.h"
+#include "AutoTutorial.h"
 #include "Driver.h"
 
 #include "actors/actions/Action.h"
@@ -45,6 +47,7 @@ constexpr const char* kStartupScene = "Init";
 constexpr double kStartupSeconds = 30;  // game seconds the way from the start to the map may take
 constexpr int kLastIntroLevel = 10;     // later levels of a chapter start at Gameplay
 constexpr const char* kMapState = "LevelMenu";
+constexpr const char* kResultState = "LevelComplete";
 constexpr const char* kPlayEvent = "OnNewProfile";  // the map's way into a level on a first start
 constexpr const char* kHelperTag = "Helper";
 
@@ -78,6 +81,8 @@ StationRole RoleOfType(std::string_view type, const Usable& usable) {
         return StationRole::Register;
     if (type == "ActionCleanTable")
         return StationRole::Cleaning;
+    if (type == "ActionTakePhoto")
+        return StationRole::Photo;
     return StationRole::Other;
 }
 
@@ -188,7 +193,8 @@ QueuedView QueuedOf(const Controllable::ActionChainElement& element) {
 std::vector<OrderView> Orders(const World& world) {
     std::vector<OrderView> orders;
     for (ActionRequireItem* order : world.FindAll<ActionRequireItem>()) {
-        if (!order->IsActiveAndEnabled() || !order->IsActionFired() || order->IsFinished())
+        if (!order->IsActiveAndEnabled() || !order->IsActionFired() || order->IsFinished() ||
+            IsWithdrawnOrder(*order))
             continue;
         Usable* station = order->GetActionUsable();
         if (!station || order->RecentRequireItemList().empty())
@@ -229,6 +235,19 @@ std::vector<std::string> HelperStations(const World& world) {
     return names;
 }
 
+/// The character who has arrived at the station and takes presses for it, or null.
+Object* CharacterStandingAt(const World& world, Object& station) {
+    const Usable* usable = station.GetComponent<Usable>();
+    if (!usable)
+        return nullptr;
+    for (Character* character : world.FindAll<Character>()) {
+        if (character->IsActiveAndEnabled() && character->GetTargetUsable() == usable &&
+            !character->IsMoving())
+            return &character->GetObject();
+    }
+    return nullptr;
+}
+
 std::string JsonText(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text) {
@@ -252,8 +271,10 @@ StationRole RoleOf(const Usable& usable) {
 std::string AutoPlayResult::Json() const {
     return fmt::format(
         "{{\"level\": {}, \"ended\": {}, \"score\": {}, \"stars\": {}, \"objective\": {}, \"errors\": {}, "
+        "\"scenes\": {}, \"skipped_intro\": {}, \"skipped_outro\": {}, \"start\": {}, \"outro_done\": {}, "
         "\"game_seconds\": {:.2f}, \"wall_seconds\": {:.3f}}}",
-        JsonText(level), ended ? "true" : "false", score, stars, JsonText(objective), errors, gameSeconds,
+        JsonText(level), ended ? "true" : "false", score, stars, JsonText(objective), errors, scenes,
+        story.skippedIntro, story.skippedOutro, JsonText(story.start), story.outroDone, gameSeconds,
         wallSeconds);
 }
 
@@ -281,6 +302,7 @@ AutoPlayResult AutoPlayer::PlayLevel() {
             result.level = level->LevelName();
             result.score = level->Score();
             result.stars = level->StarsAcquired();
+            result.scenes = ScenesPlayed();
             if (Component* objective = level->sideObjective.Get())
                 result.objective = std::string(objective->ClassName());
         }
@@ -295,6 +317,8 @@ AutoPlayResult AutoPlayer::PlayLevel() {
     // A paused game stops its clock; the frame count bounds the run then.
     long frameLimit = long(_options.gameSecondsLimit * _engine.FrameRate() * 2);
     bool levelSeen = false;
+    AutoTutorial tutorial(_driver, _options.tutorial, _options.trace);
+    StoryProbe probe(_engine.GetWorld(), _driver, _options.story);
     for (long frame = 0; !ended && frame < frameLimit && !_engine.IsQuitting(); ++frame) {
         if (GameTime() - _startTime >= _options.gameSecondsLimit)
             break;
@@ -306,20 +330,50 @@ AutoPlayResult AutoPlayer::PlayLevel() {
             TakeShot();
         if (level)
             capture();
-        if (!_options.idle && level && level->currentTimelineType == TimelineType::Gameplay)
+        // The tutorial's offer and, once it is taken, its arrows come before the plan.
+        bool tutorialTurn = level && tutorial.Step(_engine.GetWorld(), GameTime());
+        if (level && level->currentTimelineType == TimelineType::Gameplay)
+            probe.StepGameplay(*level, GameTime());
+        if (!tutorialTurn && !_options.idle && level && level->currentTimelineType == TimelineType::Gameplay)
             Act();
-        else if (level && (level->currentTimelineType == TimelineType::Intro ||
-                           level->currentTimelineType == TimelineType::Outro))
+        else if (!tutorialTurn && level &&
+                 (level->currentTimelineType == TimelineType::Intro ||
+                  level->currentTimelineType == TimelineType::Outro) &&
+                 !probe.StepStory(*level, GameTime()))
             ReadStory();
         _driver.RunFrames(1);
     }
     TMLevel::OnGameplayEnd.Unsubscribe(ending);
+    if (probe.Active() && ended)
+        PlayOutro(probe, frameLimit);
+    result.story = probe.Result();
 
     result.ended = ended;
     result.errors = _driver.ErrorCount() - errorsBefore;
+    // A player who said Yes and could not follow the tutorial through counts as an error.
+    if (std::optional<std::string> problem = tutorial.Problem()) {
+        std::fprintf(stderr, "autoplay: %s\n", problem->c_str());
+        ++result.errors;
+    }
     result.gameSeconds = GameTime() - _startTime;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
+}
+
+void AutoPlayer::PlayOutro(StoryProbe& probe, long frameLimit) {
+    for (long frame = 0; frame < frameLimit && !_engine.IsQuitting(); ++frame) {
+        StateMachine* menus = Menus() ? Menus()->fsm.Get() : nullptr;
+        // The results window never ends its input block, so its state alone tells.
+        if (menus && menus->ActiveStateName() == kResultState) {
+            probe.OutroDone();
+            return;
+        }
+        TMLevel* level = TMLevel::InstanceIfAny();
+        if (level && level->currentTimelineType == TimelineType::Outro &&
+            !probe.StepStory(*level, GameTime()))
+            ReadStory();
+        _driver.RunFrames(1);
+    }
 }
 
 void AutoPlayer::StartLevel() {
@@ -433,6 +487,7 @@ PlayView AutoPlayer::Observe() const {
         view.assembling = Compound::CurrentItemOf(queue->GetObject()).value_or("");
     }
     view.compounds = Compound::Keys();
+    ObserveMovieSet(world, view);
     return view;
 }
 
@@ -468,8 +523,14 @@ bool AutoPlayer::Press(const PlayPress& press) {
     std::vector<uint64_t> helperSerials = HelperSerials(world);
     size_t carriedBefore =
         queue && queue->GetComponent<Inventory>() ? queue->GetComponent<Inventory>()->Count() : 0;
-    if (!_driver.PressIfReachable(*target))
-        return false;
+    if (!_driver.PressIfReachable(*target)) {
+        // A customer standing in front of his station passes a press on to it, as a player
+        // who clicks the actor on his mark expects.
+        Object* standing =
+            press.kind == PlayPress::Kind::Station ? CharacterStandingAt(world, *target) : nullptr;
+        if (!standing || !_driver.PressIfReachable(*standing))
+            return false;
+    }
     queue = HeroineQueue(world);
     if (!queue)
         return false;
@@ -483,7 +544,7 @@ bool AutoPlayer::Press(const PlayPress& press) {
 void AutoPlayer::TakeShot() {
     double second = GameTime() - _startTime;
     _driver.Screenshot(_options.shots / fmt::format("{}_{:04d}.png", _options.level, int(second + 0.5)));
-    _nextShot += kShotInterval;
+    _nextShot += _options.shotInterval;
     ++_shots;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoPlan.h"
+#include "AutoStory.h"
 
 #include <filesystem>
 #include <map>
@@ -23,12 +24,18 @@ struct AutoPlayOptions {
     int difficulty = 1;
     /// Never serve: the level must end on its own.
     bool idle = false;
-    /// Where a screenshot is saved every 10 game seconds; empty for none.
+    /// Where a screenshot is saved every `shotInterval` game seconds; empty for none.
     std::filesystem::path shots;
+    double shotInterval = 10;
     /// Every press, and whether it took, is written to stderr.
     bool trace = false;
+    /// Says Yes to a first level's tutorial and then presses only where its arrow points
+    /// until it has ended; without it the offer is declined.
+    bool tutorial = false;
     /// Game seconds after which a level that has not ended is given up.
     double gameSecondsLimit = 1800;
+    /// Skipping or rushing the story scenes; with any of it the Outro is played too.
+    StoryProbeOptions story;
 };
 
 /// How a played level came out.
@@ -40,6 +47,9 @@ struct AutoPlayResult {
     /// The level's side objective: its class name, or "none".
     std::string objective = "none";
     int errors = 0;
+    /// Movie-set scenes that started playing.
+    int scenes = 0;
+    StoryProbeResult story;
     double gameSeconds = 0;
     double wallSeconds = 0;
 
@@ -65,7 +75,6 @@ public:
     AutoPlayResult PlayLevel();
 
     static constexpr double kPressInterval = 1.0 / 3;  // game seconds between two presses
-    static constexpr double kShotInterval = 10;        // game seconds between two screenshots
     static constexpr double kRetryDelay = 1;           // game seconds a refused target is left alone
     static constexpr double kReadSeconds = 1.2;        // game seconds a story line is read before the tap
 
@@ -85,6 +94,8 @@ private:
     bool Press(const PlayPress& press);
     Object* TargetOf(const PlayPress& press) const;
     void TakeShot();
+    /// After the working day: plays (or skips) the Outro until the level's result shows.
+    void PlayOutro(StoryProbe& probe, long frameLimit);
 
     Engine& _engine;
     Driver& _driver;

@@ -200,6 +200,8 @@ void Driver::Execute(const Command& command) {
         // well, or, with "idle", serves nobody.
         AutoPlayOptions options;
         options.idle = !command.arguments.empty() && Argument(command, 0) == "idle";
+        // "tutorial": Yes to a first level's tutorial, then only its arrows until it ends.
+        options.tutorial = !command.arguments.empty() && Argument(command, 0) == "tutorial";
         AutoPlayResult played = AutoPlayer(_engine, *this, options).PlayLevel();
         if (!played.ended)
             throw Failure("play-level: the level did not end");

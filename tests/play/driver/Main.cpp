@@ -19,17 +19,14 @@
 
 #include <unistd.h>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -45,22 +42,6 @@ std::filesystem::path MakeUserFolder() {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("can't make a temporary user folder");
     return pattern;
-}
-
-/// Waits, at most a second, until the threads that the shutdown joined have left the process.
-/// A joined thread can linger in the task list for a moment on a busy machine, and the leak
-/// checker of sanitizer builds, which stops every listed thread at exit, can crash on one that
-/// is half gone.
-void WaitForOtherThreadsToLeave() {
-    constexpr auto kPoll = std::chrono::milliseconds(5);
-    constexpr int kPolls = 200;
-    for (int poll = 0; poll < kPolls; ++poll) {
-        std::error_code error;
-        auto tasks = std::filesystem::directory_iterator("/proc/self/task", error);
-        if (error || std::distance(tasks, std::filesystem::directory_iterator()) <= 1)
-            return;
-        std::this_thread::sleep_for(kPoll);
-    }
 }
 
 }  // namespace
@@ -88,7 +69,19 @@ int main(int argc, char** argv) {
     app.add_flag("--idle", autoplay.idle, "Autoplay without serving anyone")->needs(level);
     app.add_option("--shots", autoplay.shots, "Autoplay saves a screenshot every 10 game seconds here")
         ->needs(level);
+    app.add_option("--shot-every", autoplay.shotInterval, "Game seconds between two autoplay screenshots")
+        ->check(CLI::PositiveNumber)
+        ->needs(level);
+    app.add_option("--skip-at", autoplay.story.skipIntroAt,
+                   "Autoplay presses the skip button this many game seconds into the Intro")
+        ->needs(level);
+    app.add_option("--skip-outro-at", autoplay.story.skipOutroAt, "The same for the Outro")->needs(level);
+    app.add_flag("--tap-fast", autoplay.story.tapFast,
+                 "Autoplay taps through the story scenes in every frame")
+        ->needs(level);
     app.add_flag("--trace", autoplay.trace, "Autoplay writes every press to stderr")->needs(level);
+    app.add_flag("--tutorial", autoplay.tutorial, "Autoplay says Yes to the tutorial and follows its arrows")
+        ->needs(level);
     app.add_option("script", scriptPath, "The script to play")->excludes(level);
     CLI11_PARSE(app, argc, argv);
     bool autoplaying = !autoplay.level.empty();
@@ -188,6 +181,5 @@ int main(int argc, char** argv) {
         std::printf("%s\n", played->Json().c_str());
         std::fflush(stdout);
     }
-    WaitForOtherThreadsToLeave();
     return result;
 }

@@ -1,5 +1,6 @@
 // The automatic player's choice of press, on small rooms: a coffee urn, a tea kettle,
-// a donut stock with its box, the counter, the cash register and a table.
+// a donut stock with its box, the counter, the cash register and a table; a kitchen; a
+// film set.
 #include "driver/AutoPlan.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,76 @@ TEST(AutoPlan, CooksAndAssembles) {
         {"does the chore once", {}, {}, {At("DishRack", Role::Chore)}, 0, std::nullopt},
     };
     ExpectPresses(Kitchen(), cases);
+}
+
+/// A film set with its director's chair, two props (the cart open for an order, the
+/// lights closed), an actor's spot, a photo station, a coffee urn and the cash register.
+PlayView Studio() {
+    PlayView view;
+    view.stations = {
+        {"MovieSet", Role::Delivery, "", -1, ""},     {"prop_cart", Role::SetProp, "prop_cart", -1, ""},
+        {"prop_lights", Role::Other, "", -1, ""},     {"ActorSpot_0", Role::Delivery, "", -1, ""},
+        {"PhotoCorner", Role::Photo, "", -1, ""},     {"CoffeeUrn", Role::Source, "coffee", -1, ""},
+        {"CashRegister", Role::Register, "", -1, ""},
+    };
+    view.props = {"prop_cart", "prop_lights"};
+    view.traySize = 3;
+    return view;
+}
+
+void SetWaitsForHer(PlayView& view) {
+    view.stations[0].role = Role::Direct;
+}
+void TwoWantPhotos(PlayView& view) {
+    view.photoRequests = 2;
+}
+
+TEST(AutoPlan, WorksTheFilmSet) {
+    const PlayPress set{Kind::Station, "MovieSet"};
+    const PlayPress cart{Kind::Station, "prop_cart"};
+    const PlayPress urn{Kind::Station, "CoffeeUrn"};
+    const PlayPress photo{Kind::Station, "PhotoCorner"};
+    const Case cases[] = {
+        {"calls the set's next step", {}, {}, {}, 0, set, SetWaitsForHer},
+        {"calls it once", {}, {}, {At("MovieSet", Role::Other)}, 0, std::nullopt, SetWaitsForHer},
+        {"the set's call goes before the payers", {}, {}, {}, 2, set, SetWaitsForHer},
+        {"a whole order goes before the set's call",
+         {{"ActorSpot_0", {"coffee"}, 90}},
+         {"coffee"},
+         {},
+         0,
+         PlayPress{Kind::Station, "ActorSpot_0"},
+         SetWaitsForHer},
+        {"works the open prop the director owes",
+         {{"MovieSet", {"prop_cart", "coffee"}, 90}},
+         {},
+         {},
+         0,
+         cart},
+        {"works a prop once",
+         {{"MovieSet", {"prop_cart", "coffee"}, 90}},
+         {},
+         {At("prop_cart", Role::SetProp)},
+         0,
+         urn},
+        {"works no prop nobody owes", {{"MovieSet", {"coffee"}, 90}}, {}, {}, 0, urn},
+        {"fetches the products while a prop is closed",
+         {{"MovieSet", {"prop_lights", "coffee"}, 90}},
+         {},
+         {},
+         0,
+         urn},
+        {"the director's products are a whole order, whatever props he still owes",
+         {{"MovieSet", {"prop_lights", "prop_cart", "coffee"}, 90}},
+         {"coffee"},
+         {At("prop_cart", Role::SetProp)},
+         1,
+         set},
+        {"takes the photo customers wait for", {}, {}, {}, 1, photo, TwoWantPhotos},
+        {"takes the photo once", {}, {}, {{"PhotoCorner", Role::Photo, ""}}, 0, std::nullopt, TwoWantPhotos},
+        {"takes no photo nobody wants", {}, {}, {}, 0, std::nullopt},
+    };
+    ExpectPresses(Studio(), cases);
 }
 
 }  // namespace
