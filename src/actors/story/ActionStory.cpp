@@ -477,14 +477,18 @@ void ActionMergedAnimation::OnComplete() {
         return;
     if (showHiddenAtEnd) {
         std::vector<Ref<SpriteRenderer>> renderers = sr;
-        if (Component* host = HostOf(actor.Get())) {
-            Utils::WaitFrame(host, [renderers] {
-                for (const Ref<SpriteRenderer>& ref : renderers) {
-                    if (SpriteRenderer* renderer = ref.Get())
-                        renderer->SetEnabled(true);
-                }
-            });
-        }
+        auto show = [renderers] {
+            for (const Ref<SpriteRenderer>& ref : renderers) {
+                if (SpriteRenderer* renderer = ref.Get())
+                    renderer->SetEnabled(true);
+            }
+        };
+        // A frame later, once the animation has let go of it; an object with nothing of its
+        // own to wait on shows again at once rather than never.
+        if (Component* host = HostOf(actor.Get()))
+            Utils::WaitFrame(host, show);
+        else
+            show();
     } else if (Object* hidden = actor.Get()) {
         GetWorld().Destroy(*hidden);
     }

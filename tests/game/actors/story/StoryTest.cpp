@@ -6,6 +6,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,100 @@ TEST_F(StoryTest, LastingFadeIsRemovedByTheFadeThatRevealsIt) {
     Run(2);
     EXPECT_EQ(Live<ActionFade>(), 0);
     EXPECT_EQ(world.FindByName("Black"), nullptr);
+}
+
+TEST_F(StoryTest, StandingGhostFadesInPlaceAndOneThatFadesOutGoes) {
+    struct Case {
+        std::string id;
+        float alpha;
+        bool stays;
+    };
+    const std::vector<Case> cases{
+        {"actionGhostStationaryIn", 1, true},
+        {"actionGhostStationaryOut", 0, false},
+    };
+    for (const Case& c : cases) {
+        Object& figure = world.CreateObject("Figure" + c.id);
+        auto* renderer = world.CreateObject("Sprite", &figure).AddComponent<SpriteRenderer>();
+        Start<ActionGhost>(Row(c.id, "", "0.5"), figure.Name());
+        Run(0.4);
+        EXPECT_GT(renderer->GetColor().a, 0.0f) << c.id;
+        EXPECT_LT(renderer->GetColor().a, 1.0f) << c.id;
+        Run(1);
+        EXPECT_EQ(Live<ActionGhost>(), 0) << c.id;
+        EXPECT_EQ(world.FindByName(figure.Name()) != nullptr, c.stays) << c.id;
+        if (c.stays) {
+            EXPECT_FLOAT_EQ(renderer->GetColor().a, c.alpha) << c.id;
+        }
+        EXPECT_TRUE(level->IsTimelineOn()) << c.id;
+    }
+}
+
+TEST_F(StoryTest, MergedAnimationHidesItsPropAndShowsOrRemovesIt) {
+    struct Case {
+        std::string id;
+        bool shownAgain;
+    };
+    for (const Case& c : std::vector<Case>{{"actionCarryCakeShow", true}, {"actionEatCake", false}}) {
+        Object& cake = world.CreateObject("Cake" + c.id);
+        auto* renderer = world.CreateObject("Sprite", &cake).AddComponent<SpriteRenderer>();
+        ActionData data = Row(c.id, "", "0.5", c.shownAgain ? "" : "waits");
+        data.item = cake.Name();
+        Start<ActionMergedAnimation>(data, "Baker" + c.id);
+        Frame();
+        EXPECT_FALSE(renderer->IsEnabled()) << c.id;
+        if (!c.shownAgain) {
+            Run(0.3);
+            Tap();
+        }
+        Run(1);
+        EXPECT_EQ(Live<ActionMergedAnimation>(), 0) << c.id;
+        EXPECT_EQ(world.FindByName(cake.Name()) != nullptr, c.shownAgain) << c.id;
+        if (c.shownAgain) {
+            EXPECT_TRUE(renderer->IsEnabled()) << c.id;
+        }
+        EXPECT_TRUE(level->IsTimelineOn()) << c.id;
+    }
+}
+
+/// Stands for the scene's fake collectible: counts the enabling and completes the beat
+/// when tapped.
+class FakeCollectibleProbe : public Component {
+public:
+    static void Describe(Schema<FakeCollectibleProbe>& schema) {
+        schema.Handler("EnableCollider", &FakeCollectibleProbe::EnableCollider);
+    }
+    void EnableCollider() { ++enabled; }
+    void Tapped() {
+        if (ActionFakeMouse* beat = ActionFakeMouse::FindInScene(GetWorld()))
+            beat->OnComplete();
+    }
+    int enabled = 0;
+};
+
+TEST_F(StoryTest, FakeMouseWaitsForTheCollectibleNotForTaps) {
+    Registry::Add<FakeCollectibleProbe>("FakeCollectibleProbe");
+    auto* collectible = world.CreateObject("FakeCollectible").AddComponent<FakeCollectibleProbe>();
+    Start<ActionFakeMouse>(Row("actionFakeMouse", "", "", "waits"));
+    EXPECT_EQ(collectible->enabled, 1);
+    Run(0.5);
+    Tap();
+    Run(0.5);
+    EXPECT_EQ(Live<ActionFakeMouse>(), 1);
+    EXPECT_FALSE(level->IsTimelineOn());
+
+    collectible->Tapped();
+    Run(0.2);
+    EXPECT_EQ(Live<ActionFakeMouse>(), 0);
+    EXPECT_TRUE(level->IsTimelineOn());
+}
+
+TEST_F(StoryTest, HudFadeWithoutADisplayChangesNothingAndEnds) {
+    for (const std::string mode : {"hide", "show", "blink"}) {
+        Start<ActionFadeHud>(Row("actionFadeHud", mode, "0.5"), "Hud" + mode);
+        Run(1);
+        EXPECT_EQ(Live<ActionFadeHud>(), 0) << mode;
+    }
 }
 
 TEST_F(StoryTest, ChangeToTheActiveLocationIsDropped) {
