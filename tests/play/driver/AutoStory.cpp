@@ -6,8 +6,8 @@
 #include "engine/scene/World.h"
 #include "level/core/TMLevel.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace nk::drive {
 namespace {
@@ -30,7 +30,8 @@ std::vector<std::string> StoryProbe::ExpectedCast(const Sheet& intro, std::strin
     std::vector<Sheet::Row> rows;
     for (Sheet::Row row : intro)
         rows.push_back(row);
-    std::stable_sort(rows.begin(), rows.end(), [](const Sheet::Row& a, const Sheet::Row& b) { return a.Id() < b.Id(); });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Sheet::Row& a, const Sheet::Row& b) { return a.Id() < b.Id(); });
     std::vector<std::string> cast{std::string(playable)};
     for (const Sheet::Row& row : rows) {
         std::string actor = row["#actor"];
