@@ -78,9 +78,12 @@ bool AutoTutorial::AnswerOffer(ActionTutorialStart& offer, double now) {
     Dialogbox* panel = OfferPanel(offer);
     Object* button = panel ? ShownButton(_accept ? panel->confirmButton : panel->discardButton) : nullptr;
     _lastPress = now;
+    // The press runs frames, in which an answered offer may go away.
+    Ref<ActionTutorialStart> asked(&offer);
     if (!button || !_driver.PressIfReachable(*button))
         return true;
-    _answered = offer.IsAnswered();
+    ActionTutorialStart* left = asked.Get();
+    _answered = !left || left->IsAnswered();
     _lastArrow = now;
     if (_trace)
         std::fprintf(stderr, "autoplay tutorial %7.2f s: answered %s\n", now, _accept ? "yes" : "no");

@@ -182,15 +182,16 @@ TEST_F(StoryTest, StandingGhostFadesInPlaceAndOneThatFadesOutGoes) {
         {"actionGhostStationaryOut", 0, false},
     };
     for (const Case& c : cases) {
-        Object& figure = world.CreateObject("Figure" + c.id);
+        const std::string name = "Figure" + c.id;
+        Object& figure = world.CreateObject(name);
         auto* renderer = world.CreateObject("Sprite", &figure).AddComponent<SpriteRenderer>();
-        Start<ActionGhost>(Row(c.id, "", "0.5"), figure.Name());
+        Start<ActionGhost>(Row(c.id, "", "0.5"), name);
         Run(0.4);
         EXPECT_GT(renderer->GetColor().a, 0.0f) << c.id;
         EXPECT_LT(renderer->GetColor().a, 1.0f) << c.id;
         Run(1);
         EXPECT_EQ(Live<ActionGhost>(), 0) << c.id;
-        EXPECT_EQ(world.FindByName(figure.Name()) != nullptr, c.stays) << c.id;
+        EXPECT_EQ(world.FindByName(name) != nullptr, c.stays) << c.id;
         if (c.stays) {
             EXPECT_FLOAT_EQ(renderer->GetColor().a, c.alpha) << c.id;
         }
@@ -204,10 +205,11 @@ TEST_F(StoryTest, MergedAnimationHidesItsPropAndShowsOrRemovesIt) {
         bool shownAgain;
     };
     for (const Case& c : std::vector<Case>{{"actionCarryCakeShow", true}, {"actionEatCake", false}}) {
-        Object& cake = world.CreateObject("Cake" + c.id);
+        const std::string name = "Cake" + c.id;
+        Object& cake = world.CreateObject(name);
         auto* renderer = world.CreateObject("Sprite", &cake).AddComponent<SpriteRenderer>();
         ActionData data = Row(c.id, "", "0.5", c.shownAgain ? "" : "waits");
-        data.item = cake.Name();
+        data.item = name;
         Start<ActionMergedAnimation>(data, "Baker" + c.id);
         Frame();
         EXPECT_FALSE(renderer->IsEnabled()) << c.id;
@@ -217,7 +219,7 @@ TEST_F(StoryTest, MergedAnimationHidesItsPropAndShowsOrRemovesIt) {
         }
         Run(1);
         EXPECT_EQ(Live<ActionMergedAnimation>(), 0) << c.id;
-        EXPECT_EQ(world.FindByName(cake.Name()) != nullptr, c.shownAgain) << c.id;
+        EXPECT_EQ(world.FindByName(name) != nullptr, c.shownAgain) << c.id;
         if (c.shownAgain) {
             EXPECT_TRUE(renderer->IsEnabled()) << c.id;
         }
