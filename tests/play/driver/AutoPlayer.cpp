@@ -19,6 +19,7 @@
 #include "engine/motion/StateMachine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Selectable.h"
 #include "framework/sheets/BalanceSheet.h"
 #include "framework/startup/TMInitManager.h"
 #include "level/core/TMLevel.h"
@@ -27,6 +28,7 @@
 #include "level/products/Inventory.h"
 #include "level/products/InventorySlot.h"
 #include "level/products/SlotItem.h"
+#include "level/tutorial/TMInGameTutorialPopUp.h"
 #include "profile/AchievementManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
@@ -248,6 +250,27 @@ Object* CharacterStandingAt(const World& world, Object& station) {
     return nullptr;
 }
 
+/// The tutorial pop-up that shows now, or null.
+TMInGameTutorialPopUp* ShownPopUp(const World& world) {
+    for (TMInGameTutorialPopUp* popup : world.FindAll<TMInGameTutorialPopUp>()) {
+        if (popup->IsShown() && !popup->IsDoomed() && popup->GetObject().IsActive())
+            return popup;
+    }
+    return nullptr;
+}
+
+/// The shown button of the pop-up whose click hides it, or null.
+Object* CloseButtonOf(TMInGameTutorialPopUp& popup) {
+    Object& window = popup.GetObject();
+    for (Button* button : window.GetComponentsInChildren<Button>()) {
+        for (const SceneCall& call : button->onClick.calls) {
+            if (call.target.Get() == &window && call.handler == "Hide" && button->GetObject().IsActive())
+                return &button->GetObject();
+        }
+    }
+    return nullptr;
+}
+
 std::string JsonText(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text) {
@@ -271,9 +294,10 @@ StationRole RoleOf(const Usable& usable) {
 std::string AutoPlayResult::Json() const {
     return fmt::format(
         "{{\"level\": {}, \"ended\": {}, \"score\": {}, \"stars\": {}, \"objective\": {}, \"errors\": {}, "
-        "\"scenes\": {}, \"skipped_intro\": {}, \"skipped_outro\": {}, \"start\": {}, \"outro_done\": {}, "
+        "\"scenes\": {}, \"popups\": {}, \"skipped_intro\": {}, \"skipped_outro\": {}, \"start\": {}, "
+        "\"outro_done\": {}, "
         "\"game_seconds\": {:.2f}, \"wall_seconds\": {:.3f}}}",
-        JsonText(level), ended ? "true" : "false", score, stars, JsonText(objective), errors, scenes,
+        JsonText(level), ended ? "true" : "false", score, stars, JsonText(objective), errors, scenes, popups,
         story.skippedIntro, story.skippedOutro, JsonText(story.start), story.outroDone, gameSeconds,
         wallSeconds);
 }
@@ -331,6 +355,10 @@ AutoPlayResult AutoPlayer::PlayLevel() {
         if (level)
             capture();
         // The tutorial's offer and, once it is taken, its arrows come before the plan.
+        if (level && ReadPopUp()) {
+            _driver.RunFrames(1);
+            continue;
+        }
         bool tutorialTurn = level && tutorial.Step(_engine.GetWorld(), GameTime());
         if (level && level->currentTimelineType == TimelineType::Gameplay)
             probe.StepGameplay(*level, GameTime());
@@ -355,6 +383,11 @@ AutoPlayResult AutoPlayer::PlayLevel() {
         std::fprintf(stderr, "autoplay: %s\n", problem->c_str());
         ++result.errors;
     }
+    if (_popUpProblem) {
+        std::fprintf(stderr, "autoplay: %s\n", _popUpProblem->c_str());
+        ++result.errors;
+    }
+    result.popups = _popUpsClosed;
     result.gameSeconds = GameTime() - _startTime;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
@@ -463,6 +496,44 @@ void AutoPlayer::ReadStory() {
     _driver.TapScreenCentre();
     if (_options.trace)
         std::fprintf(stderr, "autoplay %7.2f s: story tap\n", now - _startTime);
+}
+
+bool AutoPlayer::ReadPopUp() {
+    TMInGameTutorialPopUp* popup = ShownPopUp(_engine.GetWorld());
+    if (!popup) {
+        _popUp.clear();
+        return false;
+    }
+    const std::string& name = popup->GetObject().Name();
+    if (name != _popUp) {
+        _popUp = name;
+        _popUpFrames = 0;
+        _popUpPressedAt = -1;
+        _popUpShot = false;
+    }
+    ++_popUpFrames;
+    const double seconds = double(_popUpFrames) / _engine.FrameRate();
+    if (seconds > kPopUpGiveUpSeconds) {
+        if (!_popUpProblem)
+            _popUpProblem = fmt::format("the tutorial pop-up {} could not be closed", name);
+        return false;
+    }
+    const double sincePress = double(_popUpFrames - _popUpPressedAt) / _engine.FrameRate();
+    if (seconds < kPopUpReadSeconds || (_popUpPressedAt >= 0 && sincePress < kPopUpCloseSeconds))
+        return true;
+    // Photographed once, as it was read; a button that cannot be reached is tried each frame.
+    if (!_popUpShot && !_options.shots.empty())
+        _driver.Screenshot(_options.shots / fmt::format("{}_{}.png", _options.level, name));
+    _popUpShot = true;
+    Object* close = CloseButtonOf(*popup);
+    if (!close || !_driver.PressIfReachable(*close))
+        return true;
+    if (_popUpPressedAt < 0)
+        ++_popUpsClosed;
+    _popUpPressedAt = _popUpFrames;
+    if (_options.trace)
+        std::fprintf(stderr, "autoplay %7.2f s: close pop-up %s\n", GameTime() - _startTime, name.c_str());
+    return true;
 }
 
 PlayView AutoPlayer::Observe() const {

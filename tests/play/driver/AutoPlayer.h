@@ -49,6 +49,8 @@ struct AutoPlayResult {
     int errors = 0;
     /// Movie-set scenes that started playing.
     int scenes = 0;
+    /// Tutorial pop-ups of the level that were read and closed.
+    int popups = 0;
     StoryProbeResult story;
     double gameSeconds = 0;
     double wallSeconds = 0;
@@ -77,6 +79,10 @@ public:
     static constexpr double kPressInterval = 1.0 / 3;  // game seconds between two presses
     static constexpr double kRetryDelay = 1;           // game seconds a refused target is left alone
     static constexpr double kReadSeconds = 1.2;        // game seconds a story line is read before the tap
+    // A tutorial pop-up stops game time, so its reading time counts in frames' worth of seconds.
+    static constexpr double kPopUpReadSeconds = 2;     // a pop-up is read this long before it is closed
+    static constexpr double kPopUpCloseSeconds = 2;    // a press that closed nothing is made again after this
+    static constexpr double kPopUpGiveUpSeconds = 20;  // a pop-up still up after this counts as an error
 
 private:
     void StartLevel();
@@ -87,6 +93,10 @@ private:
     /// In a story scene: a tap on the screen when a shown line waits for one and has been
     /// read for kReadSeconds, as a player goes on through the story.
     void ReadStory();
+    /// While a tutorial pop-up of the level shows: reads it for kPopUpReadSeconds, then
+    /// presses its close button (the one that hides it). True while one shows, which takes
+    /// the turn; false once it cannot be closed, so that the run is not held up by it.
+    bool ReadPopUp();
     PlayView Observe() const;
     /// The view without the targets that refused a press lately.
     PlayView WithoutRefused(PlayView view) const;
@@ -105,6 +115,14 @@ private:
     double _lastStoryTap = -1e9;
     double _nextShot = 0;
     int _shots = 0;
+    /// The tutorial pop-up being read, the frames it has been up, when its close button was
+    /// last pressed (-1: not yet) and whether it has been photographed.
+    std::string _popUp;
+    long _popUpFrames = 0;
+    long _popUpPressedAt = -1;
+    bool _popUpShot = false;
+    int _popUpsClosed = 0;
+    std::optional<std::string> _popUpProblem;
     /// Targets that refused a press, with the game time until which they are left alone.
     std::map<std::string, double> _refused;
 };
