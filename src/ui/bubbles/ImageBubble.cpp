@@ -2,6 +2,7 @@
 
 #include "actors/actions/EventTable.h"
 #include "actors/characters/Character.h"
+#include "actors/characters/nodes/Node.h"
 #include "engine/base/Log.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Waits.h"
@@ -61,6 +62,7 @@ void ImageBubble::Describe(Schema<ImageBubble>& schema) {
         .Field("kidPivot", &ImageBubble::kidPivot)
         .Field("spot", &ImageBubble::spot)
         .Field("spotOffset", &ImageBubble::spotOffset)
+        .Field("vacantDrop", &ImageBubble::vacantDrop)
         .Field("_tipThreshold", &ImageBubble::_tipThreshold)
         .Handler("OnShowFinish", &ImageBubble::OnShowFinish);
 }
@@ -161,7 +163,13 @@ bool ImageBubble::FollowSpot() {
     auto* rect = GetComponent<RectTransform>();
     if (!at || !rect)
         return false;
-    Vec2 anchor = BubbleCanvas::WorldToCanvasAnchor(GetWorld(), Vec2(at->WorldPosition()) + spotOffset);
+    Vec2 offset = spotOffset;
+    if (vacantDrop != 0) {
+        const auto* node = at->GetComponent<NodeQueue>();
+        if (node && !node->GetCharacter())
+            offset.y -= vacantDrop;
+    }
+    Vec2 anchor = BubbleCanvas::WorldToCanvasAnchor(GetWorld(), Vec2(at->WorldPosition()) + offset);
     if (rect->AnchorMin() != anchor || rect->AnchorMax() != anchor)
         rect->SetAnchors(anchor, anchor);
     if (rect->AnchoredPosition() != _anchoredPos)

@@ -49,6 +49,9 @@ public:
     /// it has in the scene (or the kid pivot's).
     Ref<Object> spot;
     Vec2 spotOffset{0};
+    /// How far the tip comes down, in world units, while the spot is a node nobody stands
+    /// on: the mark over an empty chair sits lower than an order over the man in it.
+    float vacantDrop = 0;
 
     /// An order of one item for the customer `o`; the heart meter shows unless `hideSatisfaction`.
     void CallBubble(Component& o, const std::string& img, bool hideSatisfaction);

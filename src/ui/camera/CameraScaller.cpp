@@ -97,13 +97,20 @@ void CameraScaller::Refit() {
     _prevLerpVal = _lerpVal;
 }
 
+void CameraScaller::StopZooming() {
+    if (_zoomRoutine != 0)
+        StopRoutine(_zoomRoutine);
+    _zoomRoutine = 0;
+}
+
 void CameraScaller::Zoom(Object* target, float time) {
+    StopZooming();
     _targetNode = Ref<Object>(target);
     if (time == 0) {
         _lerpVal = 1;
         return;
     }
-    StartRoutine(ZoomRoutine(time));
+    _zoomRoutine = StartRoutine(ZoomRoutine(time));
 }
 
 Routine CameraScaller::ZoomRoutine(float time) {
@@ -114,14 +121,16 @@ Routine CameraScaller::ZoomRoutine(float time) {
         co_await NextFrame{};
     }
     _lerpVal = 1;
+    _zoomRoutine = 0;
 }
 
 void CameraScaller::UnZoom(float time) {
+    StopZooming();
     if (time == 0) {
         _lerpVal = 0;
         return;
     }
-    StartRoutine(UnZoomRoutine(time));
+    _zoomRoutine = StartRoutine(UnZoomRoutine(time));
 }
 
 Routine CameraScaller::UnZoomRoutine(float time) {
@@ -133,9 +142,11 @@ Routine CameraScaller::UnZoomRoutine(float time) {
     }
     _lerpVal = 0;
     _targetNode.Reset();
+    _zoomRoutine = 0;
 }
 
 void CameraScaller::ZoomReset() {
+    StopZooming();
     _targetNode.Reset();
     _lerpVal = 0;
 }

@@ -52,7 +52,8 @@ struct CameraFit {
 
 /// Fits the main camera to the screen whenever the screen size or the zoom factor
 /// changes, and zooms it toward an object for story moments (`Zoom`, `UnZoom`).
-/// Both zoom routines step on scaled time and don't cancel each other.
+/// Both zoom routines step on scaled time; starting one (or a zoom of no time) stops the
+/// one running, so an unzoom that comes before the zoom has finished still ends unzoomed.
 class CameraScaller final : public Component {
 public:
     bool _debug = false;
@@ -75,10 +76,12 @@ protected:
 private:
     Routine ZoomRoutine(float time);
     Routine UnZoomRoutine(float time);
+    void StopZooming();
     Vec2 ScreenSize() const;
 
     Vec2 _prevResolution{0};
     Ref<Object> _targetNode;
+    RoutineId _zoomRoutine = 0;
     float _lerpVal = 0;
     float _prevLerpVal = 0;
 };

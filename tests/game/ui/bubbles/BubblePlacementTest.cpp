@@ -1,3 +1,5 @@
+#include "actors/characters/Character.h"
+#include "actors/characters/nodes/Node.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/RectTransform.h"
@@ -88,6 +90,47 @@ TEST_F(BubblePlacementTest, AStationBubbleKeepsOverItsSpotWhenTheViewChanges) {
         EXPECT_NEAR(rect->AnchorMin().x, expected.x, 1e-4);
         EXPECT_NEAR(rect->AnchorMin().y, expected.y, 1e-4);
         EXPECT_EQ(rect->AnchorMin(), rect->AnchorMax());
+    }
+}
+
+TEST_F(BubblePlacementTest, ABubbleOverAVacantNodeComesDownByItsDrop) {
+    Object& spot = world.CreateObject("DirectorNode");
+    spot.SetLocalPosition(Vec3(2, -6, 0));
+    auto* node = spot.AddComponent<NodeUsable>();
+    Object& sitter = world.CreateObject("Director");
+    auto* director = sitter.AddComponent<Character>();
+    Object& object = world.CreateObject("Bubble_MovieSet");
+    auto* rect = object.AddComponent<RectTransform>();
+    auto* bubble = object.AddComponent<ImageBubble>();
+    bubble->spot = Ref<Object>(&spot);
+    bubble->spotOffset = Vec2(0, 2.2f);
+    world.Step(0.02);
+    const Vec2 screen = UiContext::Of(world).screenSize;
+    Fit(screen);
+
+    struct Case {
+        const char* name;
+        float drop;
+        bool seated;
+        float tipY;  // world height of the tip
+    };
+    const Case cases[] = {
+        {"no drop, empty", 0, false, -3.8f},
+        {"drop, empty", 0.7f, false, -4.5f},
+        {"drop, seated", 0.7f, true, -3.8f},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        bubble->vacantDrop = row.drop;
+        if (row.seated)
+            node->Register(*director);
+        else
+            node->Clear(*director);
+        bubble->CallThinkBubble(*bubble);
+        world.Step(0.02);
+        const Vec2 expected = BubbleCanvas::WorldToCanvasAnchor(*camera, {2, row.tipY}, screen);
+        EXPECT_NEAR(rect->AnchorMin().x, expected.x, 1e-4);
+        EXPECT_NEAR(rect->AnchorMin().y, expected.y, 1e-4);
     }
 }
 

@@ -229,5 +229,34 @@ TEST_F(PresentationTest, TheCameraZoomsTowardTheNamedObjectAndBack) {
     EXPECT_FLOAT_EQ(scaler->LerpValue(), 0);
 }
 
+TEST_F(PresentationTest, AZoomTurnedBackBeforeItEndsSettlesWhereTheLastOneGoes) {
+    struct Case {
+        const char* name;
+        bool endZoomed;  // the second move zooms in again after an unzoom
+    };
+    const Case cases[] = {{"unzoom during the zoom", false}, {"zoom again during the unzoom", true}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Object& camera = world.CreateObject("Main Camera");
+        auto* scaler = camera.AddComponent<CameraScaller>();
+        Object& star = world.CreateObject("Star");
+        scaler->Zoom(&star, 1);
+        Frames(20);
+        if (row.endZoomed) {
+            Frames(60);
+            scaler->UnZoom(1);
+            Frames(20);
+            scaler->Zoom(&star, 1);
+        } else {
+            scaler->UnZoom(1);
+        }
+        Frames(150);
+        EXPECT_FLOAT_EQ(scaler->LerpValue(), row.endZoomed ? 1.f : 0.f);
+        EXPECT_EQ(scaler->Target(), row.endZoomed ? &star : nullptr);
+        world.DestroyNow(camera);
+        world.DestroyNow(star);
+    }
+}
+
 }  // namespace
 }  // namespace nk::testing
