@@ -259,9 +259,9 @@ void TMLevel::SkipToTutorial() {
     }
     for (const auto& [actor, emot] : ending.emots) {
         Object* object = LiveObject(world, actor);
-        Character* character = object ? object->GetComponent<Character>() : nullptr;
         if (!object)
             continue;
+        Character* character = object->GetComponent<Character>();
         if (!character) {
             Log::Error("actor {} emot {}", actor, emot);
             continue;

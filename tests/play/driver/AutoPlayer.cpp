@@ -354,11 +354,12 @@ AutoPlayResult AutoPlayer::PlayLevel() {
             TakeShot();
         if (level)
             capture();
-        // The tutorial's offer and, once it is taken, its arrows come before the plan.
+        // A pop-up that is up is read and closed before anything else.
         if (level && ReadPopUp()) {
             _driver.RunFrames(1);
             continue;
         }
+        // The tutorial's offer and, once it is taken, its arrows come before the plan.
         bool tutorialTurn = level && tutorial.Step(_engine.GetWorld(), GameTime());
         if (level && level->currentTimelineType == TimelineType::Gameplay)
             probe.StepGameplay(*level, GameTime());
