@@ -17,7 +17,9 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/RegisterStartup.h"
 #include "level/RegisterLevel.h"
+#include "level/collectibles/RegisterCollectibles.h"
 #include "level/hints/RegisterHints.h"
+#include "level/objectives/RegisterObjectives.h"
 #include "level/products/RegisterProducts.h"
 #include "level/upgrades/RegisterUpgrades.h"
 #include "profile/RegisterProfile.h"
@@ -51,6 +53,8 @@ void RegisterGameClasses() {
     RegisterPresentation();
     RegisterTutorial();
     RegisterLevel();
+    RegisterObjectives();
+    RegisterCollectibles();
     RegisterProducts();
     RegisterUpgrades();
     RegisterHints();

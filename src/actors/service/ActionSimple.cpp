@@ -9,6 +9,7 @@
 #include "framework/utils/Utils.h"
 #include "level/bonus/BonusManagerV2.h"
 #include "level/core/TMLevel.h"
+#include "level/objectives/SideObjective.h"
 #include "level/patience/Satisfaction.h"
 #include "level/products/Inventory.h"
 #include "profile/AchievementManager.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr const char* kDefaultCurrency = "tokens";
 constexpr float kFirstThinkAboutSeconds = 1;
+/// The name the side objective is asked with about each payer.
+const std::string kRegisterClass = "ActionCashRegister";
 constexpr const char* kRegisterAnimation = "CashRegisterPlay";
 constexpr const char* kServeAchievement = "achi_serve_customer";
 constexpr const char* kCashThreeAchievement = "achi_cash_three";
@@ -183,12 +186,16 @@ std::vector<Action*> ActionCashRegister::FindPayers(const World& world) {
 }
 
 bool ActionCashRegister::Collect(Action& payer) {
-    // A side objective that refuses payments below some patience would be asked here;
-    // the level's objectives that do so are not part of the game yet, so nobody is held back.
     Character* customer = payer.GetCharacter();
     if (!customer)
         return false;
     const auto* patience = payer.GetComponent<Satisfaction>();
+    // The level's side objective may refuse payers by their patience: such a payer is sent
+    // on with the others but pays nothing and does not count.
+    SideObjective* objective = SideObjective::Current();
+    if (objective && patience &&
+        objective->BlockActioon(kRegisterClass, std::to_string(patience->SatisfactionLevel())))
+        return false;
     const int points = patience ? patience->GetPoints() : 0;
     AddScore(points);
     _cahsGained += points;

@@ -120,6 +120,7 @@ void StateTableRequireCleaning::OnStart() {
         station->isBusy = true;
         station->forceBubble = true;
     }
+    OnDirtStateChange.Raise(GetObject().InstanceId(), false);
 }
 
 void StateTableRequireCleaning::OnUpdate() {
@@ -166,6 +167,7 @@ void StateTableRequireCleaning::Clean() {
         states->SetActive(false);
     if (Usable* station = GetUsable(); station && station->imageBubble)
         station->imageBubble->CloseBubble(true);
+    OnDirtStateChange.Raise(GetObject().InstanceId(), true);
     Send("OnService");
 }
 

@@ -35,9 +35,15 @@ public:
 /// its bubble, and a click asks for the row's cleaning action. A cleaning action serviced
 /// here hides the dirt and sends "OnService"; the start of the Outro does the same, so
 /// that no table stays dirty past the day.
+///
+/// Each change of dirt is announced with the table's object id: false when the state
+/// starts, true once when the table is cleaned (by service or at the Outro).
 class StateTableRequireCleaning : public UsableStateBlocker {
 public:
     static constexpr std::string_view kStatesChild = "States";
+
+    /// (instance id of the table's object, whether it is clean now).
+    static inline Event<int, bool> OnDirtStateChange;
 
     void OnActionFire(Action* action) override;
     void OnActionService(Action* action) override;

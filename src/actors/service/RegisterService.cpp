@@ -6,6 +6,8 @@
 #include "actors/service/ActionSimple.h"
 #include "actors/service/CustomerExtras.h"
 #include "actors/service/ServiceUpgrades.h"
+#include "actors/service/objective/ObjectiveActions.h"
+#include "actors/service/objective/QuestActions.h"
 #include "actors/stations/RegisterStations.h"
 
 #include "engine/scene/Registry.h"
@@ -32,6 +34,18 @@ void RegisterService() {
     Registry::Add<ActionDropSatisfactionGlobal, Action>("ActionDropSatisfactionGlobal");
     Registry::Add<UpgradeBonusPatience, UpgradeBonus>("UpgradeBonusPatience");
     Registry::Add<UpgradeBonusTips, UpgradeBonus>("UpgradeBonusTips");
+    // Actions tied to the level's side objective.
+    Registry::Add<ActionRequireQuestItem, ActionRequireItem>("ActionRequireQuestItem");
+    Registry::Add<ActionDeliverPackage, Action>("ActionDeliverPackage");
+    Registry::Add<ActionPickPackage, Action>("ActionPickPackage");
+    Registry::Add<ActionLeavePackage, Action>("ActionLeavePackage");
+    Registry::Add<ActionPoster, Action>("ActionPoster");
+    Registry::Add<ActionTextBubble, Action>("ActionTextBubble");
+    Registry::Add<ActionStop, Action>("ActionStop");
+    Registry::Add<ActionSimpleLeave, ActionSimple>("ActionSimpleLeave");
+    Registry::Add<ActionFailDestroy, ActionDestroy>("ActionFailDestroy");
+    Registry::Add<ActionForceService, Action>("ActionForceService");
+    Registry::Add<ActionDisableItemTimeout, ActionSimple>("ActionDisableItemTimeout");
 }
 
 }  // namespace nk

@@ -20,6 +20,7 @@
 #include "level/core/CEManager.h"
 #include "level/hints/TMHintManager.h"
 #include "level/movieset/MovieSet.h"
+#include "level/objectives/SideObjective.h"
 #include "level/patience/DifficultyManager.h"
 #include "level/products/MenuChoiceMenu.h"
 #include "level/products/MenuMenuManager.h"
@@ -34,12 +35,20 @@
 #include "ui/menus/TMUIManager.h"
 #include "ui/menus/results/LevelComplete.h"
 
+#include <charconv>
 #include <exception>
 
 namespace nk {
 namespace {
 
 constexpr const char* kLevelsFolder = "Levels/";
+
+/// Whether the cell holds a whole number and nothing else.
+bool IsWholeNumber(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
 constexpr const char* kSettingsRow = "0";
 constexpr float kTimelineStepGather = 0.01f;  // seconds of timeline time between two steps
 constexpr float kHighThirdStar = 1200;        // above it the HUD's top mark is 100 further
@@ -226,7 +235,40 @@ void TMLevel::FindSideObjectiveAction() {
                    objectiveId, _fileName, className);
         return;
     }
-    sideObjective = GetObject().AddComponent(className);
+    std::string actionId = balanceRow["#type"];
+    std::string actionClass;
+    // "#type" names an action row, or directly the class of the sender that counts
+    // (a station state, a hidden object, the bonus manager).
+    if (Sheet::Row actionRow = balance->actionSheet.Get(actionId))
+        actionClass = actionRow["#type"];
+    else if (!Registry::Find(actionId))
+        Log::Error("Error picking action '{}' from BalanceSheet for {}", actionId, objectiveId);
+    auto* objective = dynamic_cast<SideObjective*>(GetObject().AddComponent(className));
+    if (!objective) {
+        Log::Error("Side objective '{}' of level {}: '{}' is not a side objective", objectiveId, _fileName,
+                   className);
+        return;
+    }
+    sideObjective = Ref<Component>(objective);
+
+    SideObjectiveInfo& info = objective->sideObjectiveInfo;
+    info.objective = objectiveId;
+    info.action = actionClass.empty() ? actionId : actionClass;
+    info.sheetParam = balanceRow["#param"];
+    info.param = levelRow["#param"];
+    info.timesToService = Utils::ToInt(levelRow["#count"]);
+    if (LangManager* lang = LangManager::InstanceIfAny())
+        info.text = lang->GetText("sideObjective_description_" + _fileName);
+    info.time = Utils::ToBool(balanceRow["#istimed"]) ? Utils::ToFloat(levelRow["#time"]) : 0.0f;
+    info.iconPath = levelRow["#icon"];
+    info.eventName = balanceRow["#event"];
+    info.enabledObjects = levelRow["#enable"];
+    std::string points = levelRow["#points"];
+    if (IsWholeNumber(points))
+        info.reward = Utils::ToInt(points);
+    else
+        info.reward =
+            Utils::ToInt(balance->scoreBonusSheet.Get(isChallenge ? "Challenge" : "SideObjective")["#value"]);
 }
 
 void TMLevel::DisableObjects() {

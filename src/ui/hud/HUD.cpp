@@ -17,6 +17,7 @@
 #include "framework/utils/Utils.h"
 #include "level/core/CEManager.h"
 #include "level/core/TMLevel.h"
+#include "level/objectives/SideObjective.h"
 #include "level/products/MenuMenuManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
@@ -349,6 +350,7 @@ void HUD::Describe(Schema<HUD>& schema) {
         .Field("verticalWide", &HUD::verticalWide)
         .Field("leftMargin", &HUD::leftMargin)
         .Field("rightMargin", &HUD::rightMargin)
+        .Field("fieldArea", &HUD::fieldArea)
         .Field("moneyPanel", &HUD::moneyPanel)
         .Field("moneyAmountText", &HUD::moneyAmountText)
         .Field("productsPanel", &HUD::productsPanel)
@@ -464,9 +466,9 @@ void HUD::PlaceMargins(float margin) {
         if (auto* sideRect = side->GetComponent<RectTransform>(); sideRect && margin > 0)
             sideRect->SetSizeWithCurrentAnchors(RectAxis::Horizontal, margin);
     }
-    // The tap prompt and the skip buttons keep to the field's lower-right corner.
+    // The tap prompt, the skip buttons and the field area keep to the field's corners.
     Object* skips = verticalSkip ? verticalSkip->Parent() : nullptr;
-    for (Object* group : {tapToContinueGroup.Get(), skips}) {
+    for (Object* group : {tapToContinueGroup.Get(), skips, fieldArea.Get()}) {
         if (auto* groupRect = group ? group->GetComponent<RectTransform>() : nullptr) {
             groupRect->SetOffsetMin({margin, groupRect->OffsetMin().y});
             groupRect->SetOffsetMax({-margin, groupRect->OffsetMax().y});
@@ -739,6 +741,10 @@ void HUD::OnStart() {
         lang->TranslateTextObjects(&GetObject());
     TMLevel::OnTimelineStart.Subscribe(this, &HUD::OnTimelineStart);
     TMLevel::OnTimelineStart.Subscribe(this, &HUD::ShowHudOnGameplay);
+    SideObjective::OnSideObjectiveEnd.Subscribe(this, [this] {
+        SideObjective* objective = SideObjective::Current();
+        PopDiamond(objective && objective->sideObjectiveInfo.sideObjectiveCompleted);
+    });
     if (Object* products = productsPanel.Get()) {
         if (auto* hint = products->GetComponentInChildren<Text>(true))
             hint->SetText(Translate("gui_chooseProducts"));
@@ -808,6 +814,7 @@ void HUD::OnStart() {
 void HUD::OnDestroy() {
     TMLevel::OnDayEnd.UnsubscribeAll(this);
     TMLevel::OnTimelineStart.UnsubscribeAll(this);
+    SideObjective::OnSideObjectiveEnd.UnsubscribeAll(this);
     if (_instance == this)
         _instance.Reset();
 }

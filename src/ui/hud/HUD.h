@@ -177,6 +177,9 @@ public:
     /// The dark margins of very wide screens, on the HUD's left and right edges.
     Ref<Object> leftMargin;
     Ref<Object> rightMargin;
+    /// A group stretched over band and field: the margins of very wide screens are cut
+    /// from it, so what it holds keeps to the field's corners on every layout.
+    Ref<Object> fieldArea;
     Ref<Object> moneyPanel;
     Ref<Text> moneyAmountText;
     Ref<Object> productsPanel;

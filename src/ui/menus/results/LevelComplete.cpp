@@ -13,6 +13,7 @@
 #include "framework/utils/Utils.h"
 #include "level/core/CEManager.h"
 #include "level/core/TMLevel.h"
+#include "level/objectives/SideObjective.h"
 #include "profile/AchievementManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
@@ -123,10 +124,8 @@ void LevelComplete::RecordLevelEnd() {
 }
 
 bool LevelComplete::SideObjectiveCompleted(const TMLevel& level) {
-    // The side objectives come with their own component; until a level carries one
-    // whose completion can be read, no play completes it.
-    (void)level.sideObjective;
-    return false;
+    auto* objective = dynamic_cast<const SideObjective*>(level.sideObjective.Get());
+    return objective && objective->sideObjectiveInfo.sideObjectiveCompleted;
 }
 
 resultrules::Play LevelComplete::ReadPlay(const TMLevel& level, const TMPlayerData* profile) {

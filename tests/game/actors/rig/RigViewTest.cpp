@@ -161,7 +161,7 @@ TEST(ShippedRigs, EveryClipDrivesOnlyWhatEveryRigHas) {
     std::set<std::string> people;
     for (const auto& entry : fs::directory_iterator(rigs))
         people.insert(entry.path().stem().string());
-    EXPECT_EQ(people.size(), 9u);
+    EXPECT_EQ(people.size(), 10u);
     EXPECT_GE(clipFiles.size(), 30u);
 
     for (const std::string& person : people) {

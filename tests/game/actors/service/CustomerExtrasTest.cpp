@@ -47,8 +47,13 @@ TEST_F(CustomerExtrasTest, ADirtyTableSeatsNobodyUntilCleanedOrTheDayEnds) {
             world.CreateObject(std::string(StateTableRequireCleaning::kStatesChild), &root).SetActive(false);
         });
         Object& dirt = *table.GetObject().FindChild(StateTableRequireCleaning::kStatesChild);
+        std::vector<std::pair<int, bool>> announced;
+        const auto listening = StateTableRequireCleaning::OnDirtStateChange.Subscribe(
+            &table, [&](int id, bool isClean) { announced.emplace_back(id, isClean); });
         table.GetObject().AddComponent<StateTableRequireCleaning>();
         Frame();
+        const int id = table.GetObject().InstanceId();
+        EXPECT_EQ(announced, (std::vector<std::pair<int, bool>>{{id, false}})) << c.how;
         EXPECT_TRUE(table.isBusy) << c.how;
         EXPECT_FALSE(table.nodeNPC->Free()) << c.how;
         EXPECT_TRUE(dirt.IsActive()) << c.how;
@@ -64,6 +69,9 @@ TEST_F(CustomerExtrasTest, ADirtyTableSeatsNobodyUntilCleanedOrTheDayEnds) {
         EXPECT_FALSE(table.isBusy) << c.how;
         EXPECT_TRUE(table.nodeNPC->Free()) << c.how;
         EXPECT_FALSE(dirt.IsActive()) << c.how;
+        EXPECT_EQ(announced, (std::vector<std::pair<int, bool>>{{id, false}, {id, true}}))
+            << c.how << ": clean once";
+        StateTableRequireCleaning::OnDirtStateChange.Unsubscribe(listening);
     }
 }
 

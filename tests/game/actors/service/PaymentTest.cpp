@@ -1,6 +1,7 @@
 #include "ServiceFixture.h"
 
 #include "engine/scene/World.h"
+#include "level/objectives/held/HeldObjectives.h"
 
 namespace nk::testing {
 namespace {
@@ -93,6 +94,23 @@ TEST_F(PaymentTest, AnEmptyRegisterStillPaysTheTipUpgrade) {
     EXPECT_EQ(level->Score(), 35);
     EXPECT_EQ(completion.Int("customersserved"), 0);
     EXPECT_EQ(completion.Int("tip"), 5);
+}
+
+TEST_F(PaymentTest, PayersTheSideObjectiveRefusesLeaveWithTheOthersButPayNothing) {
+    auto* objective = level->GetObject().AddComponent<SideObjectivePointsByMood>();
+    objective->sideObjectiveInfo.action = "ActionCashRegister";
+    objective->sideObjectiveInfo.param = "60";
+    level->sideObjective = Ref<Component>(objective);
+    Payer("Gus", "Seat0", 40);
+    Payer("Vera", "Seat1", 60);
+    std::vector<std::string> leaving;
+    Action::OnActionServiceEv.Subscribe(
+        level, [&](Component* sender, const EventTable&) { leaving.push_back(sender->GetObject().Name()); });
+    Work();
+    Run(0.5);
+    EXPECT_EQ(level->Score(), 30) << "Vera's points only, and no cash combo";
+    EXPECT_EQ(leaving, (std::vector<std::string>{"Gus", "Vera"}));
+    EXPECT_EQ(completion.Int("customersserved"), 1);
 }
 
 TEST_F(PaymentTest, ALeaverStripsItsOtherActionsAndGoesOnArrival) {

@@ -38,6 +38,11 @@ protected:
         hud->GameView = {2048, 1380};
         for (HudLayout layout : kLayouts)
             Build(hud->Layout(layout), hudObject, std::to_string(int(layout)));
+        Object& field = world.CreateObject("FieldArea", &hudObject);
+        auto* fieldRect = field.AddComponent<RectTransform>();
+        fieldRect->SetAnchors(Vec2(0), Vec2(1));
+        fieldRect->SetSizeDelta(Vec2(0));
+        hud->fieldArea = Ref<Object>(field);
     }
     ~HudLayoutSwitch() override {
         UiContext::Of(world).screenSize = _savedScreen;
@@ -93,6 +98,8 @@ TEST_F(HudLayoutSwitch, TheScreenAspectPicksOneLayout) {
     Resize({1920, 1080});
     auto* root = hud->Layout(HudLayout::Vertical).root->GetComponent<RectTransform>();
     EXPECT_NEAR(root->Size().x, 1920 - 2048.f / 1380 * 1080, 0.5);
+    auto* field = hud->fieldArea->GetComponent<RectTransform>();
+    EXPECT_NEAR(field->Size().x, 1920, 0.5);
     // ... up to its widest, beyond which band and field stand in the middle.
     for (Vec2 screen : {Vec2(2560, 1080), Vec2(3840, 1080)}) {
         Resize(screen);
@@ -100,6 +107,8 @@ TEST_F(HudLayoutSwitch, TheScreenAspectPicksOneLayout) {
         const float margin = (screen.x - 1080 * (2048.f / 1380 + HUD::kWideBand)) / 2;
         EXPECT_NEAR(wide->Size().x, 1080 * HUD::kWideBand, 0.5) << screen.x;
         EXPECT_NEAR(wide->AnchoredPosition().x, margin, 0.5) << screen.x;
+        // What keeps to the field's corners stays out of the dark margins.
+        EXPECT_NEAR(field->Size().x, screen.x - 2 * margin, 0.5) << screen.x;
     }
 }
 
