@@ -80,6 +80,13 @@ bool IsProp(const PlayView& view, const std::string& unit) {
     return std::find(view.props.begin(), view.props.end(), unit) != view.props.end();
 }
 
+bool OwesWanted(const PlayView& view, const OrderView& order) {
+    const Items& wanted = view.objective.wantedItems;
+    return std::any_of(order.owed.begin(), order.owed.end(), [&](const std::string& unit) {
+        return std::find(wanted.begin(), wanted.end(), unit) != wanted.end();
+    });
+}
+
 /// Shares the future tray out among the orders, most urgent first; orders with a
 /// delivery on its way take their share before the others.
 std::vector<OrderPlan> PlanOrders(const PlayView& view, Items& future) {
@@ -88,6 +95,10 @@ std::vector<OrderPlan> PlanOrders(const PlayView& view, Items& future) {
         byUrgency.push_back(&order);
     std::stable_sort(byUrgency.begin(), byUrgency.end(),
                      [](const OrderView* a, const OrderView* b) { return a->patience < b->patience; });
+    // An order owing what the objective wants goes before the others, but not before an urgent one.
+    std::stable_partition(byUrgency.begin(), byUrgency.end(), [&](const OrderView* order) {
+        return order->patience <= kUrgentPatience || OwesWanted(view, *order);
+    });
     std::vector<OrderPlan> plans;
     for (const OrderView* order : byUrgency)
         plans.push_back({order, {}, {}, {}, IsQueued(view, order->station)});
@@ -266,9 +277,46 @@ std::optional<PlayPress> DropSurplus(const PlayView& view, const std::vector<Ord
     return std::nullopt;
 }
 
+/// The press that fetches the next owed unit not yet on its way, most urgent order first.
+std::optional<PlayPress> FetchOwed(const PlayView& view, const std::vector<OrderPlan>& plans) {
+    Items pending = Pending(view);
+    for (const OrderPlan& plan : plans) {
+        for (const std::string& unit : plan.unmet) {
+            if (Take(pending, unit))
+                continue;  // on its way already
+            if (auto press = FetchUnit(view, unit))
+                return press;
+        }
+    }
+    return std::nullopt;
+}
+
+/// With a full-tray goal: whether deliveries wait because the tray is not full yet.
+bool HoldsDeliveries(const PlayView& view, const Items& future) {
+    int full = std::min(view.objective.fullTray, view.traySize);
+    return full > 0 && !view.objective.unloading && int(future.size()) < full;
+}
+
+/// While a full tray is being emptied: a carried product no order will take, which would
+/// keep it from ever getting empty.
+std::optional<PlayPress> DropStranded(const PlayView& view, const std::vector<OrderPlan>& plans,
+                                      const Items& leftover) {
+    bool deliverable =
+        std::any_of(plans.begin(), plans.end(), [](const OrderPlan& plan) { return !plan.covered.empty(); });
+    if (!view.objective.unloading || deliverable || !view.queued.empty())
+        return std::nullopt;
+    for (const std::string& item : leftover) {
+        if (std::find(view.carried.begin(), view.carried.end(), item) != view.carried.end())
+            return PlayPress{PlayPress::Kind::TraySlot, item};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<PlayPress> ChoosePress(const PlayView& view) {
+    if (!view.taps.empty())
+        return PlayPress{PlayPress::Kind::Tap, view.taps.front()};
     if (view.queued.size() >= kMaxQueuedRequests)
         return std::nullopt;
 
@@ -282,8 +330,16 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
     }
     if (!assembly.empty() && !midway)
         future.push_back(Joined(assembly));
-    int room = view.traySize - int(future.size());
+    // A full tray being emptied takes nothing more until it is empty.
+    int room = view.objective.unloading ? 0 : view.traySize - int(future.size());
     std::vector<OrderPlan> plans = PlanOrders(view, future);
+    std::optional<PlayPress> fetch = room > 0 ? FetchOwed(view, plans) : std::nullopt;
+    // Deliveries wait for a full tray only while there is more to fetch toward it: a customer
+    // kept waiting holds up the next one's order.
+    bool holding = fetch && HoldsDeliveries(view, future);
+    auto mayDeliver = [&](const OrderPlan& plan) {
+        return !holding || plan.order->patience <= kUrgentPatience;
+    };
 
     // Any other errand would make her give up the product she is putting together.
     if (midway && Continues(view, assembly)) {
@@ -294,8 +350,13 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
     }
 
     for (const OrderPlan& plan : plans) {
-        if (!plan.deliveryQueued && plan.unmet.empty() && !plan.covered.empty())
+        if (!plan.deliveryQueued && plan.unmet.empty() && !plan.covered.empty() && mayDeliver(plan))
             return AtStation(plan.order->station);
+    }
+    // A courier waits only so long.
+    for (const std::string& courier : view.couriers) {
+        if (!IsQueued(view, courier))
+            return AtStation(courier);
     }
     // The set stands still until she calls its next step; one photo serves every customer waiting.
     if (const StationView* set = FirstWithRole(view, StationRole::Direct); set && !IsQueued(view, set->name))
@@ -314,19 +375,10 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
         if (station.role == StationRole::Cleaning && !IsQueued(view, station.name))
             return AtStation(station.name);
     }
-    if (room > 0) {
-        Items pending = Pending(view);
-        for (const OrderPlan& plan : plans) {
-            for (const std::string& unit : plan.unmet) {
-                if (Take(pending, unit))
-                    continue;  // on its way already
-                if (auto press = FetchUnit(view, unit))
-                    return press;
-            }
-        }
-    }
+    if (fetch)
+        return fetch;
     for (const OrderPlan& plan : plans) {
-        if (plan.deliveryQueued || plan.covered.empty())
+        if (plan.deliveryQueued || plan.covered.empty() || !mayDeliver(plan))
             continue;
         bool stuck = std::any_of(plan.unmet.begin(), plan.unmet.end(),
                                  [&](const std::string& unit) { return !Obtainable(view, unit); });
@@ -334,6 +386,8 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
             return AtStation(plan.order->station);
     }
     if (auto drop = DropSurplus(view, plans, future))
+        return drop;
+    if (auto drop = DropStranded(view, plans, future))
         return drop;
     for (const StationView& station : view.stations) {
         if (station.role == StationRole::Chore && !IsQueued(view, station.name))

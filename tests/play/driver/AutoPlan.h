@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AutoObjectives.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,13 +82,21 @@ struct PlayView {
     std::vector<std::string> props;
     /// Customers waiting for a photo.
     int photoRequests = 0;
+    /// Things shown for a moment that are tapped where they stand (the collectible mouse,
+    /// a hidden object, a hiding animal peeking out), the most fleeting first.
+    std::vector<std::string> taps;
+    /// Stations where a courier waits with a package for her to collect.
+    std::vector<std::string> couriers;
+    /// What the level's side objective asks of her choices.
+    ObjectiveView objective;
 };
 
-/// The press chosen: a station by name, or the tray slot showing a carried product.
+/// The press chosen: a station by name, the tray slot showing a carried product, or a
+/// scene object tapped where it shows.
 struct PlayPress {
-    enum class Kind { Station, TraySlot };
+    enum class Kind { Station, TraySlot, Tap };
     Kind kind = Kind::Station;
-    /// The station's name, or the product id of the tray slot.
+    /// The station's or object's name, or the product id of the tray slot.
     std::string target;
 
     bool operator==(const PlayPress&) const = default;
@@ -97,14 +107,18 @@ struct PlayPress {
 inline constexpr size_t kMaxQueuedRequests = 3;
 
 /// The next press a good player makes, or nothing when every useful press is made.
-/// In order: deliver an order whose every owed unit she carries or will carry; call the
-/// movie set's next step when it waits for her; take the photo customers wait for; work
-/// an open set prop an order owes; take the payers' money; clean a dirty table; fetch an owed product while
-/// the tray has room (restocking an empty stock first, starting a cooker when nothing makes the product yet,
-/// taking an assembled product's parts in order); deliver what she has of an order she can't complete now;
-/// drop a carried product no order wants from a full tray; do a chore. While she assembles a product, only
-/// its next part is pressed, since any other errand would make her give it up. A request already queued is
-/// never asked again, and nothing is pressed while the queue is full.
+/// In order: tap what shows for a moment (it asks nothing of the heroine, so even with
+/// her queue full); deliver an order whose every owed unit she carries or will carry; call the
+/// movie set's next step when it waits for her; collect a courier's package; take the photo customers wait
+/// for; work an open set prop an order owes; take the payers' money; clean a dirty table; fetch an owed
+/// product while the tray has room (restocking an empty stock first, starting a cooker when nothing makes the
+/// product yet, taking an assembled product's parts in order); deliver what she has of an order she can't
+/// complete now; drop a carried product no order wants from a full tray; do a chore. While she assembles a
+/// product, only its next part is pressed, since any other errand would make her give it up. A request
+/// already queued is never asked again, and nothing is pressed while the queue is full. Orders owing a
+/// product the side objective wants come first among equally placed ones; a full-tray
+/// goal holds deliveries back while it fetches toward a full tray (unless an order grows urgent) and
+/// fetches nothing while the full tray is being emptied.
 std::optional<PlayPress> ChoosePress(const PlayView& view);
 
 }  // namespace nk::drive

@@ -16,6 +16,7 @@
 #include "actors/stations/UsableState.h"
 #include "actors/story/ActionStory.h"
 #include "engine/app/Engine.h"
+#include "engine/input/Collider2D.h"
 #include "engine/motion/StateMachine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
@@ -23,6 +24,7 @@
 #include "framework/sheets/BalanceSheet.h"
 #include "framework/startup/TMInitManager.h"
 #include "level/core/TMLevel.h"
+#include "level/objectives/SideObjective.h"
 #include "level/patience/Satisfaction.h"
 #include "level/products/Compound.h"
 #include "level/products/Inventory.h"
@@ -250,25 +252,60 @@ Object* CharacterStandingAt(const World& world, Object& station) {
     return nullptr;
 }
 
-/// The tutorial pop-up that shows now, or null.
-TMInGameTutorialPopUp* ShownPopUp(const World& world) {
-    for (TMInGameTutorialPopUp* popup : world.FindAll<TMInGameTutorialPopUp>()) {
-        if (popup->IsShown() && !popup->IsDoomed() && popup->GetObject().IsActive())
-            return popup;
+/// The classes of things shown for a moment and tapped where they stand, the most
+/// fleeting first: the mouse hides within seconds, a hiding animal soon after, a found
+/// object waits.
+constexpr std::string_view kTappables[] = {"FakeCollectible", "Collectible", "HidingObject", "HiddenObject"};
+
+/// The objects of the tappable classes that take a tap now (active, their collider on),
+/// the most fleeting first.
+std::vector<std::string> Tappables(const World& world) {
+    std::vector<std::pair<size_t, std::string>> found;
+    for (Component* component : world.FindAll<Component>()) {
+        auto kind = std::find(std::begin(kTappables), std::end(kTappables), component->ClassName());
+        if (kind == std::end(kTappables) || !component->IsActiveAndEnabled())
+            continue;
+        std::vector<Collider2D*> colliders = component->GetObject().GetComponentsInChildren<Collider2D>();
+        if (std::any_of(colliders.begin(), colliders.end(),
+                        [](const Collider2D* collider) { return collider->IsActiveAndEnabled(); }))
+            found.emplace_back(size_t(kind - std::begin(kTappables)), component->GetObject().Name());
     }
-    return nullptr;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> names;
+    for (auto& [kind, name] : found) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    return names;
 }
 
-/// The shown button of the pop-up whose click hides it, or null.
-Object* CloseButtonOf(TMInGameTutorialPopUp& popup) {
-    Object& window = popup.GetObject();
-    for (Button* button : window.GetComponentsInChildren<Button>()) {
-        for (const SceneCall& call : button->onClick.calls) {
-            if (call.target.Get() == &window && call.handler == "Hide" && button->GetObject().IsActive())
-                return &button->GetObject();
-        }
+/// The stations where a courier has arrived and waits with a package.
+std::vector<std::string> CourierStations(const World& world) {
+    std::vector<std::string> stations;
+    for (Action* action : world.FindAll<Action>()) {
+        if (action->ClassName() != "ActionDeliverPackage" || !action->IsActiveAndEnabled() ||
+            !action->IsActionFired() || action->IsFinished())
+            continue;
+        if (Usable* station = action->GetActionUsable(); station && station->IsActiveAndEnabled())
+            stations.push_back(station->GetObject().Name());
     }
-    return nullptr;
+    return stations;
+}
+
+/// The running level's side objective as the planner reads it.
+ObjectiveData CurrentObjective() {
+    ObjectiveData data;
+    const SideObjective* objective = SideObjective::Current();
+    if (!objective)
+        return data;
+    const SideObjectiveInfo& info = objective->sideObjectiveInfo;
+    data.className = std::string(objective->ClassName());
+    data.param = info.param;
+    data.sheetParam = info.sheetParam;
+    data.target = info.timesToService;
+    data.completed = info.sideObjectiveCompleted;
+    return data;
 }
 
 std::string JsonText(const std::string& text) {
@@ -283,6 +320,25 @@ std::string JsonText(const std::string& text) {
 
 }  // namespace
 
+TMInGameTutorialPopUp* ShownTutorialPopUp(const World& world) {
+    for (TMInGameTutorialPopUp* popup : world.FindAll<TMInGameTutorialPopUp>()) {
+        if (popup->IsShown() && !popup->IsDoomed() && popup->GetObject().IsActive())
+            return popup;
+    }
+    return nullptr;
+}
+
+Object* TutorialPopUpClose(TMInGameTutorialPopUp& popup) {
+    Object& window = popup.GetObject();
+    for (Button* button : window.GetComponentsInChildren<Button>()) {
+        for (const SceneCall& call : button->onClick.calls) {
+            if (call.target.Get() == &window && call.handler == "Hide" && button->GetObject().IsActive())
+                return &button->GetObject();
+        }
+    }
+    return nullptr;
+}
+
 StationRole RoleOf(const Usable& usable) {
     const UsableState* state = usable.GetCurrentState();
     if (!usable.IsActiveAndEnabled() || usable.isBlocked || !state || state->isBlocked)
@@ -294,12 +350,13 @@ StationRole RoleOf(const Usable& usable) {
 std::string AutoPlayResult::Json() const {
     return fmt::format(
         "{{\"level\": {}, \"ended\": {}, \"score\": {}, \"stars\": {}, \"objective\": {}, \"errors\": {}, "
-        "\"scenes\": {}, \"popups\": {}, \"skipped_intro\": {}, \"skipped_outro\": {}, \"start\": {}, "
+        "\"scenes\": {}, \"popups\": {}, \"side\": {}, \"mouse\": {}, \"skipped_intro\": {}, "
+        "\"skipped_outro\": {}, \"start\": {}, "
         "\"outro_done\": {}, "
         "\"game_seconds\": {:.2f}, \"wall_seconds\": {:.3f}}}",
         JsonText(level), ended ? "true" : "false", score, stars, JsonText(objective), errors, scenes, popups,
-        story.skippedIntro, story.skippedOutro, JsonText(story.start), story.outroDone, gameSeconds,
-        wallSeconds);
+        side ? "true" : "false", mouse ? "true" : "false", story.skippedIntro, story.skippedOutro,
+        JsonText(story.start), story.outroDone, gameSeconds, wallSeconds);
 }
 
 AutoPlayer::AutoPlayer(Engine& engine, Driver& driver, AutoPlayOptions options)
@@ -310,6 +367,8 @@ double AutoPlayer::GameTime() const {
 }
 
 AutoPlayResult AutoPlayer::Run() {
+    // What the level logs while it loads counts too.
+    _errorsAtStart = _driver.ErrorCount();
     StartLevel();
     return PlayLevel();
 }
@@ -318,7 +377,7 @@ AutoPlayResult AutoPlayer::PlayLevel() {
     auto wallStart = std::chrono::steady_clock::now();
     AutoPlayResult result;
     result.level = _options.level;
-    int errorsBefore = _driver.ErrorCount();
+    int errorsBefore = _errorsAtStart >= 0 ? _errorsAtStart : _driver.ErrorCount();
 
     bool ended = false;
     auto capture = [&] {
@@ -329,6 +388,16 @@ AutoPlayResult AutoPlayer::PlayLevel() {
             result.scenes = ScenesPlayed();
             if (Component* objective = level->sideObjective.Get())
                 result.objective = std::string(objective->ClassName());
+            if (const SideObjective* objective = SideObjective::Current()) {
+                result.side = objective->sideObjectiveInfo.sideObjectiveCompleted;
+                const SideObjectiveInfo& info = objective->sideObjectiveInfo;
+                _objectiveState =
+                    fmt::format("{} ({}: {} '{}' of {} '{}') {}/{}{}{}", objective->ClassName(),
+                                info.objective, info.action, info.param, info.sheetParam, info.eventName,
+                                info.counter, info.timesToService, objective->isActive ? " active" : "",
+                                result.side ? " completed" : "");
+            }
+            result.mouse = level->isMouseCollected;
         }
     };
     SubscriptionId ending = TMLevel::OnGameplayEnd.Subscribe(nullptr, [&] {
@@ -368,11 +437,13 @@ AutoPlayResult AutoPlayer::PlayLevel() {
         else if (!tutorialTurn && level &&
                  (level->currentTimelineType == TimelineType::Intro ||
                   level->currentTimelineType == TimelineType::Outro) &&
-                 !probe.StepStory(*level, GameTime()))
+                 !TapStoryMouse() && !probe.StepStory(*level, GameTime()))
             ReadStory();
         _driver.RunFrames(1);
     }
     TMLevel::OnGameplayEnd.Unsubscribe(ending);
+    if (_options.trace && !_objectiveState.empty())
+        std::fprintf(stderr, "autoplay: side objective %s\n", _objectiveState.c_str());
     if (probe.Active() && ended)
         PlayOutro(probe, frameLimit);
     result.story = probe.Result();
@@ -459,20 +530,67 @@ void AutoPlayer::MakeProfile() {
 
 void AutoPlayer::Act() {
     double now = GameTime();
-    if (now - _lastPress < kPressInterval)
+    if (now - _lastPress < _options.pressInterval)
         return;
-    std::optional<PlayPress> press = ChoosePress(WithoutRefused(Observe()));
-    if (!press)
+    PlayView view = WithoutRefused(Observe());
+    _unloading = Unloading(view.objective, _unloading, view.carried.size());
+    view.objective.unloading = _unloading;
+    std::optional<PlayPress> press = ChoosePress(view);
+    if (!press) {
+        if (_options.trace && now - _lastPress > kQuietSeconds && now - _lastQuietTrace > kQuietSeconds) {
+            _lastQuietTrace = now;
+            TraceQuiet(view, now);
+        }
         return;
+    }
     _lastPress = now;
     bool took = Press(*press);
     if (!took)
         _refused[press->target] = now + kRetryDelay;
     if (_options.trace) {
         std::fprintf(stderr, "autoplay %7.2f s: %s %s%s\n", now - _startTime,
-                     press->kind == PlayPress::Kind::Station ? "station" : "tray", press->target.c_str(),
-                     took ? "" : " (refused)");
+                     press->kind == PlayPress::Kind::Station ? "station"
+                     : press->kind == PlayPress::Kind::Tap   ? "tap"
+                                                             : "tray",
+                     press->target.c_str(), took ? "" : " (refused)");
     }
+}
+
+void AutoPlayer::TraceQuiet(const PlayView& view, double now) const {
+    std::string text;
+    for (const OrderView& order : view.orders) {
+        text += " order " + order.station + " (" + std::to_string(order.patience) + "):";
+        for (const std::string& unit : order.owed)
+            text += " " + unit;
+    }
+    text += "; queued:";
+    for (const QueuedView& request : view.queued)
+        text += " " + request.station;
+    text += "; carried:";
+    for (const std::string& item : view.carried)
+        text += " " + item;
+    text += "; stations:";
+    for (const StationView& station : view.stations)
+        text += fmt::format(" {}={}{}{}", station.name, int(station.role), station.item.empty() ? "" : ":",
+                            station.item);
+    std::fprintf(stderr, "autoplay %7.2f s: nothing to press;%s\n", now - _startTime, text.c_str());
+}
+
+bool AutoPlayer::TapStoryMouse() {
+    World& world = _engine.GetWorld();
+    std::vector<std::string> taps = Tappables(world);
+    if (taps.empty())
+        return false;
+    double now = GameTime();
+    if (now - _lastStoryTap < _options.pressInterval)
+        return true;
+    _lastStoryTap = now;
+    Object* shown = world.FindByName(taps.front());
+    bool took = shown && _driver.PressIfReachable(*shown);
+    if (_options.trace)
+        std::fprintf(stderr, "autoplay %7.2f s: story tap on %s%s\n", now - _startTime, taps.front().c_str(),
+                     took ? "" : " (refused)");
+    return true;
 }
 
 void AutoPlayer::ReadStory() {
@@ -491,7 +609,7 @@ void AutoPlayer::ReadStory() {
         _lastStoryTap = now;
         return;
     }
-    if (now - _lastStoryTap < kReadSeconds)
+    if (now - _lastStoryTap < std::max(kReadSeconds, _options.pressInterval))
         return;
     _lastStoryTap = now;
     _driver.TapScreenCentre();
@@ -500,7 +618,7 @@ void AutoPlayer::ReadStory() {
 }
 
 bool AutoPlayer::ReadPopUp() {
-    TMInGameTutorialPopUp* popup = ShownPopUp(_engine.GetWorld());
+    TMInGameTutorialPopUp* popup = ShownTutorialPopUp(_engine.GetWorld());
     if (!popup) {
         _popUp.clear();
         return false;
@@ -526,7 +644,7 @@ bool AutoPlayer::ReadPopUp() {
     if (!_popUpShot && !_options.shots.empty())
         _driver.Screenshot(_options.shots / fmt::format("{}_{}.png", _options.level, name));
     _popUpShot = true;
-    Object* close = CloseButtonOf(*popup);
+    Object* close = TutorialPopUpClose(*popup);
     if (!close || !_driver.PressIfReachable(*close))
         return true;
     if (_popUpPressedAt < 0)
@@ -560,6 +678,10 @@ PlayView AutoPlayer::Observe() const {
     }
     view.compounds = Compound::Keys();
     ObserveMovieSet(world, view);
+    view.taps = Tappables(world);
+    view.couriers = CourierStations(world);
+    view.objective = ObjectiveGoals(CurrentObjective());
+    view.objective.unloading = _unloading;
     return view;
 }
 
@@ -571,12 +693,14 @@ PlayView AutoPlayer::WithoutRefused(PlayView view) const {
     };
     std::erase_if(view.stations, [&](const StationView& station) { return refused(station.name); });
     std::erase_if(view.orders, [&](const OrderView& order) { return refused(order.station); });
+    std::erase_if(view.taps, refused);
+    std::erase_if(view.couriers, refused);
     return view;
 }
 
 Object* AutoPlayer::TargetOf(const PlayPress& press) const {
     World& world = _engine.GetWorld();
-    if (press.kind == PlayPress::Kind::Station)
+    if (press.kind != PlayPress::Kind::TraySlot)
         return world.FindByName(press.target);
     for (InventorySlot* slot : world.FindAll<InventorySlot>()) {
         if (slot->IsActiveAndEnabled() && slot->itemId == press.target)
@@ -602,6 +726,11 @@ bool AutoPlayer::Press(const PlayPress& press) {
             press.kind == PlayPress::Kind::Station ? CharacterStandingAt(world, *target) : nullptr;
         if (!standing || !_driver.PressIfReachable(*standing))
             return false;
+    }
+    // A tap takes when the thing no longer takes taps: caught, found or gone.
+    if (press.kind == PlayPress::Kind::Tap) {
+        std::vector<std::string> shown = Tappables(world);
+        return std::find(shown.begin(), shown.end(), press.target) == shown.end();
     }
     queue = HeroineQueue(world);
     if (!queue)

@@ -11,6 +11,8 @@
 namespace nk {
 class Engine;
 class Object;
+class TMInGameTutorialPopUp;
+class World;
 class Usable;
 }  // namespace nk
 
@@ -32,6 +34,9 @@ struct AutoPlayOptions {
     /// Says Yes to a first level's tutorial and then presses only where its arrow points
     /// until it has ended; without it the offer is declined.
     bool tutorial = false;
+    /// Game seconds between two presses at the least: a third of a second for a quick
+    /// player, two seconds for a leisurely one (`--leisurely`).
+    double pressInterval = 1.0 / 3;
     /// Game seconds after which a level that has not ended is given up.
     double gameSecondsLimit = 1800;
     /// Skipping or rushing the story scenes; with any of it the Outro is played too.
@@ -51,6 +56,10 @@ struct AutoPlayResult {
     int scenes = 0;
     /// Tutorial pop-ups of the level that were read and closed.
     int popups = 0;
+    /// The side objective's completion flag when the level ended: the diamond.
+    bool side = false;
+    /// The collectible mouse was caught in this play.
+    bool mouse = false;
     StoryProbeResult story;
     double gameSeconds = 0;
     double wallSeconds = 0;
@@ -76,7 +85,8 @@ public:
     /// time limit passes.
     AutoPlayResult PlayLevel();
 
-    static constexpr double kPressInterval = 1.0 / 3;  // game seconds between two presses
+    static constexpr double kPressInterval = 1.0 / 3;  // game seconds between two quick presses
+    static constexpr double kLeisurelyInterval = 2;    // game seconds between two leisurely presses
     static constexpr double kRetryDelay = 1;           // game seconds a refused target is left alone
     static constexpr double kReadSeconds = 1.2;        // game seconds a story line is read before the tap
     // A tutorial pop-up stops game time, so its reading time counts in frames' worth of seconds.
@@ -93,6 +103,9 @@ private:
     /// In a story scene: a tap on the screen when a shown line waits for one and has been
     /// read for kReadSeconds, as a player goes on through the story.
     void ReadStory();
+    /// In a story scene: a tap on the fake mouse once it takes taps, as the beat that shows
+    /// it waits for (screen taps do nothing there). True while one shows, which takes the turn.
+    bool TapStoryMouse();
     /// While a tutorial pop-up of the level shows: reads it for kPopUpReadSeconds, then
     /// presses its close button (the one that hides it). True while one shows, which takes
     /// the turn; false once it cannot be closed, so that the run is not held up by it.
@@ -111,8 +124,14 @@ private:
     Driver& _driver;
     AutoPlayOptions _options;
     double _startTime = 0;
+    /// Errors logged before Run began, or -1 when the level was started by someone else.
+    int _errorsAtStart = -1;
     double _lastPress = -1e9;
     double _lastStoryTap = -1e9;
+    double _lastQuietTrace = -1e9;
+    /// With --trace, a player who has pressed nothing for this long says what she sees.
+    static constexpr double kQuietSeconds = 5;
+    void TraceQuiet(const PlayView& view, double now) const;
     double _nextShot = 0;
     int _shots = 0;
     /// The tutorial pop-up being read, the frames it has been up, when its close button was
@@ -123,11 +142,20 @@ private:
     bool _popUpShot = false;
     int _popUpsClosed = 0;
     std::optional<std::string> _popUpProblem;
+    /// The side objective's class, count and flags, last seen (for the trace).
+    std::string _objectiveState;
+    /// A full-tray goal is emptying the tray.
+    bool _unloading = false;
     /// Targets that refused a press, with the game time until which they are left alone.
     std::map<std::string, double> _refused;
 };
 
 /// Reads what a press on the station asks for now: the click action of its current state.
 StationRole RoleOf(const Usable& usable);
+
+/// The tutorial pop-up that shows now, or null.
+TMInGameTutorialPopUp* ShownTutorialPopUp(const World& world);
+/// The shown button of the pop-up whose click hides it, or null.
+Object* TutorialPopUpClose(TMInGameTutorialPopUp& popup);
 
 }  // namespace nk::drive

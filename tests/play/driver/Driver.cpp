@@ -1,6 +1,7 @@
 #include "Driver.h"
 
 #include "AutoPlayer.h"
+#include "AutoShop.h"
 
 #include "actors/stations/UpgradeBonus.h"
 #include "actors/stations/Usable.h"
@@ -205,6 +206,8 @@ void Driver::Execute(const Command& command) {
         AutoPlayResult played = AutoPlayer(_engine, *this, options).PlayLevel();
         if (!played.ended)
             throw Failure("play-level: the level did not end");
+    } else if (word == "enter-level") {
+        EnterLevel(Argument(command, 0));
     } else if (word == "open-scene") {
         OpenSceneFile(_scriptFolder / Argument(command, 0));
     } else if (word == "screenshot") {
@@ -242,18 +245,32 @@ bool Driver::ProfileHolds(const std::string& condition) const {
         actual = std::to_string(data->money);
     } else if (field == "difficulty") {
         actual = std::to_string(data->difficulty);
-    } else if (field.starts_with("stars:")) {
-        // "stars:1_2": the stars of that level's record.
-        std::string level = field.substr(6);
+    } else if (size_t colon = field.find(':'); colon != std::string::npos) {
+        // "stars:1_2", "diamond:1_2", "mouse:1_2", "passed:1_2" (a star at least): that field
+        // of the level's record, the flags as 0 or 1.
+        std::string level = field.substr(colon + 1);
+        std::string what = field.substr(0, colon);
         size_t mark = level.find('_');
         auto chapter = ParseNumber<int>(level.substr(0, mark));
         auto number = mark == std::string::npos ? std::nullopt : ParseNumber<int>(level.substr(mark + 1));
         if (!chapter || !number)
             throw Failure("profile: '" + level + "' is not a level id");
-        actual = std::to_string((*data)[*chapter][*number].stars);
+        const auto& record = (*data)[*chapter][*number];
+        if (what == "stars")
+            actual = std::to_string(record.stars);
+        else if (what == "diamond")
+            actual = record.diamond ? "1" : "0";
+        else if (what == "mouse")
+            actual = record.mouse ? "1" : "0";
+        else if (what == "passed")
+            actual = record.stars > 0 ? "1" : "0";
+        else
+            throw Failure("profile: unknown field '" + field +
+                          "' (stars:LEVEL, diamond:LEVEL, mouse:LEVEL, passed:LEVEL)");
     } else {
         throw Failure("profile: unknown field '" + field +
-                      "' (money, difficulty, stars:LEVEL, music, sound, current)");
+                      "' (money, difficulty, stars:LEVEL, diamond:LEVEL, mouse:LEVEL, passed:LEVEL, music, "
+                      "sound, current)");
     }
     return actual == expected;
 }
@@ -345,6 +362,60 @@ void Driver::WaitUntil(const Command& command, size_t conditionAt) {
     }
     throw Failure("waited " + std::to_string(int(timeout)) + " s for " + Argument(command, conditionAt) +
                   " " + Argument(command, conditionAt + 1));
+}
+
+bool Driver::WaitFor(const std::vector<std::string>& condition, double seconds) {
+    int frames = int(seconds * _engine.FrameRate());
+    for (int i = 0; i <= frames && !_engine.IsQuitting(); ++i) {
+        if (Holds(condition, 0))
+            return true;
+        RunFrames(1);
+    }
+    return false;
+}
+
+void Driver::PressWhenReachable(const std::string& name, double seconds) {
+    int frames = int(seconds * _engine.FrameRate());
+    for (int i = 0; i <= frames && !_engine.IsQuitting(); ++i) {
+        Object* target = FindNamed(name);
+        if (target && PressIfReachable(*target))
+            return;
+        RunFrames(1);
+    }
+    throw Failure("'" + name + "' could not be pressed in " + std::to_string(int(seconds)) + " s");
+}
+
+void Driver::EnterLevel(const std::string& level) {
+    constexpr double kMapSeconds = 30;    // the map's pans and unlock animations
+    constexpr double kWindowSeconds = 5;  // a window comes in
+    constexpr double kStartSeconds = 30;  // the level's scene loads
+    if (!WaitFor({"menu", "LevelMenu"}, kMapSeconds))
+        throw Failure("enter-level: the map never showed");
+    // The level's window opens once the map has come to rest and takes the press.
+    bool opened = false;
+    for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+        PressWhenReachable(level, kMapSeconds);
+        opened = WaitFor({"menu", "LevelInfo"}, kWindowSeconds);
+    }
+    if (!opened)
+        throw Failure("enter-level: the window of " + level + " never opened");
+    WaitSeconds(1);
+    PressWhenReachable("Play", kWindowSeconds);
+    // The shop may open first; the day runs once the level's scene has its heroine.
+    int frames = int(kStartSeconds * _engine.FrameRate());
+    for (int i = 0; i <= frames && !_engine.IsQuitting(); ++i) {
+        if (AutoShop::IsOpen()) {
+            ShopVisit visit = AutoShop(_engine, *this, false).Visit();
+            std::fprintf(stderr,
+                         "enter-level %s: the shop sold %d upgrades for %d; %d new products put off\n",
+                         level.c_str(), visit.bought, visit.spent, visit.productsDeclined);
+            i = 0;
+        }
+        if (Holds({"level", level}, 0) && Holds({"menu", "StateInGame"}, 0))
+            return;
+        RunFrames(1);
+    }
+    throw Failure("enter-level: " + level + " never started");
 }
 
 Object* Driver::FindNamed(const std::string& name) const {

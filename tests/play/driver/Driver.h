@@ -79,6 +79,14 @@ private:
     void WaitSeconds(double seconds);
     void WaitUntil(const Command& command, size_t conditionAt);
     bool Holds(const std::vector<std::string>& condition, size_t at) const;
+    /// Runs frames until the condition holds; false when it has not after `seconds`.
+    bool WaitFor(const std::vector<std::string>& condition, double seconds);
+    /// Presses the named object as soon as a press reaches it; throws Failure when none
+    /// has after `seconds`.
+    void PressWhenReachable(const std::string& name, double seconds);
+    /// From the map into the level, as a player goes: the level's button, Play in its
+    /// window, the shop when it opens first (see AutoShop); returns once the level runs.
+    void EnterLevel(const std::string& level);
     /// "FIELD=VALUE" against the current profile and the device-wide volumes.
     bool ProfileHolds(const std::string& condition) const;
 

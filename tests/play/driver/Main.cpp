@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     app.add_flag("--tap-fast", autoplay.story.tapFast,
                  "Autoplay taps through the story scenes in every frame")
         ->needs(level);
+    app.add_flag_callback(
+           "--leisurely", [&] { autoplay.pressInterval = nk::drive::AutoPlayer::kLeisurelyInterval; },
+           "Autoplay presses at most once every 2 game seconds")
+        ->needs(level);
     app.add_flag("--trace", autoplay.trace, "Autoplay writes every press to stderr")->needs(level);
     app.add_flag("--tutorial", autoplay.tutorial, "Autoplay says Yes to the tutorial and follows its arrows")
         ->needs(level);

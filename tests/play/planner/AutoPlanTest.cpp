@@ -354,5 +354,113 @@ TEST(AutoPlan, WorksTheFilmSet) {
     ExpectPresses(Studio(), cases);
 }
 
+void MouseShows(PlayView& view) {
+    view.taps = {"Collectible", "Reel_2"};
+}
+void CourierWaits(PlayView& view) {
+    view.couriers = {"CourierSpot"};
+    view.stations.push_back({"CourierSpot", Role::Other, "", -1, ""});
+}
+void DonutsWanted(PlayView& view) {
+    view.objective.wantedItems = {"donut"};
+}
+void FullTrayOfThree(PlayView& view) {
+    view.objective.fullTray = 3;
+}
+void FullTrayUnloading(PlayView& view) {
+    view.objective.fullTray = 3;
+    view.objective.unloading = true;
+}
+
+TEST(AutoPlan, PursuesTheLevelsExtras) {
+    const PlayPress mouse{Kind::Tap, "Collectible"};
+    const PlayPress courier{Kind::Station, "CourierSpot"};
+    const PlayPress donuts{Kind::Station, "DonutCase"};
+    const PlayPress urn{Kind::Station, "CoffeeUrn"};
+    const PlayPress kettle{Kind::Station, "TeaKettle"};
+    const Case cases[] = {
+        {"taps the mouse before any errand",
+         {{"Counter", {"coffee"}, 90}},
+         {"coffee"},
+         {},
+         1,
+         mouse,
+         MouseShows},
+        {"taps it with her queue full",
+         {},
+         {},
+         {Pick("CoffeeUrn", "coffee"), Pick("TeaKettle", "tea"), Pick("CoffeeUrn", "coffee")},
+         0,
+         mouse,
+         MouseShows},
+        {"collects the courier's package before the payers", {}, {}, {}, 1, courier, CourierWaits},
+        {"collects it once", {}, {}, {At("CourierSpot", Role::Other)}, 0, std::nullopt, CourierWaits},
+        {"a whole order goes before the courier",
+         {{"Counter", {"coffee"}, 90}},
+         {"coffee"},
+         {},
+         0,
+         Counter,
+         CourierWaits},
+        {"the order owing a wanted product first",
+         {{"Counter", {"coffee"}, 60}, {"Table_1", {"donut"}, 80}},
+         {},
+         {},
+         0,
+         donuts,
+         DonutsWanted},
+        {"but not before an urgent one",
+         {{"Counter", {"coffee"}, 20}, {"Table_1", {"donut"}, 80}},
+         {},
+         {},
+         0,
+         urn,
+         DonutsWanted},
+        {"a full-tray goal fills the tray before delivering",
+         {{"Counter", {"coffee"}, 90}, {"Table_1", {"tea", "coffee"}, 90}},
+         {"coffee"},
+         {},
+         0,
+         kettle,
+         FullTrayOfThree},
+        {"with nothing more to fetch it delivers what it has",
+         {{"Counter", {"coffee"}, 90}},
+         {"coffee"},
+         {},
+         0,
+         Counter,
+         FullTrayOfThree},
+        {"an urgent order is delivered all the same",
+         {{"Counter", {"coffee"}, 30}},
+         {"coffee"},
+         {},
+         0,
+         Counter,
+         FullTrayOfThree},
+        {"a full tray is emptied before anything is fetched",
+         {{"Counter", {"coffee"}, 90}, {"Table_1", {"tea"}, 90}},
+         {"coffee"},
+         {},
+         0,
+         Counter,
+         FullTrayUnloading},
+        {"nothing is fetched while it is being emptied",
+         {{"Counter", {"coffee", "tea"}, 90}},
+         {"coffee"},
+         {},
+         0,
+         Counter,
+         FullTrayUnloading},
+        {"a product nobody takes is dropped so that the tray can get empty",
+         {{"Counter", {"coffee"}, 90}},
+         {"tea"},
+         {},
+         0,
+         PlayPress{Kind::TraySlot, "tea"},
+         FullTrayUnloading},
+    };
+    ExpectPresses(Room(), cases);
+}
+
 }  // namespace
 }  // namespace nk::drive

@@ -572,6 +572,7 @@ const std::vector<Case>& Cases() {
          {"", "", "", 120},
          [](T& t) { t.level->SetScore(150); },
          Outcome::Completed},
+        {"star: none reached", "SideObjectiveStarInHalf", {"", "", "", 120}, [](T&) {}, Outcome::Open},
     };
     return cases;
 }
