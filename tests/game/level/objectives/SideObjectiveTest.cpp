@@ -131,5 +131,17 @@ TEST_F(SideObjectiveTest, ThePanelSlidesBackAfterFourSecondsUnlessTheTapHidItAlr
     EXPECT_TRUE(objective->IsPanelHidden());
 }
 
+TEST_F(SideObjectiveTest, APanelClosedBeforeItsAutomaticHideStaysClosed) {
+    MakeObjective("SideObjectieFire", {"ActionObjectiveProbe", "usable", "Urn", 3});
+    StartGameplay();
+    Run(1);
+    Find("TaskPanel")->GetComponent<PointerTrigger>()->OnPointerDown({});
+    EXPECT_TRUE(objective->IsPanelHidden());
+    for (int second = 0; second < 8; ++second) {
+        Run(1);
+        EXPECT_TRUE(objective->IsPanelHidden()) << "at " << second + 2 << " s";
+    }
+}
+
 }  // namespace
 }  // namespace nk::testing
