@@ -444,6 +444,15 @@ void Character::InjectEmot(const std::string& emot) {
 // Sending the character somewhere -----------------------------------------------------
 
 bool Character::MoveToTarget(const std::string& destination) {
+    bool outer = !_sendingToTarget;
+    _sendingToTarget = true;
+    bool sent = SendToTarget(destination);
+    if (outer)
+        _sendingToTarget = false;
+    return sent;
+}
+
+bool Character::SendToTarget(const std::string& destination) {
     NodeQueue::GlobalIncomingCancel(*this);
     _destination = destination;
     Blink(false);
@@ -557,6 +566,12 @@ void Character::MoveToTargetComplete() {
 void Character::MoveRetry() {
     if (_destination.empty())
         return;
+    // Refused where it already stands, a character has no walk to wait for; trying
+    // again at once would be refused again, without end.
+    if (_sendingToTarget) {
+        Utils::WaitFrame(this, [this] { MoveRetry(); });
+        return;
+    }
     if (!MoveToTarget(_destination))
         ForceLeave("Exit");
 }

@@ -152,6 +152,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The body of MoveToTarget(destination).
+    bool SendToTarget(const std::string& destination);
     void UpdateIdleTimer();
     std::string WalkingPose();
     std::string StandingPose(const std::string& lastPose);
@@ -183,6 +185,9 @@ private:
     Ref<Node> _currentNode;
     Ref<Node> _lastNode;
     std::string _destination;
+    /// Set while MoveToTarget runs: a place that refuses the character then is tried
+    /// again on the next frame, not from inside the refusal.
+    bool _sendingToTarget = false;
     Ref<Animator> _animator;
     Ref<Movement> _movement;
     std::string _previousAnimState;

@@ -81,6 +81,20 @@ TEST_F(NodesTest, ArrivalsAtTakenPlaces) {
     EXPECT_FALSE(station.line[1]->Clear(second));
 }
 
+TEST_F(NodesTest, ACharacterSentToATakenPlaceItAlreadyStandsOnTriesAgainLaterNotAtOnce) {
+    // Refused where it stands, it has no walk to wait for: retrying at once would
+    // refuse it again, forever.
+    Station station = AddStation("Cash1", "cash", 2, {0, 0});
+    Character& first = Seat("First", station.Head());
+    Character& late = AddCustomer("Late", Vec2(station.Head().GetObject().WorldPosition()));
+    EXPECT_TRUE(late.MoveToTarget(station.Head().GetObject().Name()));
+    Run(0.5);
+    EXPECT_EQ(station.Head().GetCharacter(), &first);
+    station.Head().Clear(first);
+    Run(0.5);
+    EXPECT_EQ(station.Head().GetCharacter(), &late);
+}
+
 TEST_F(NodesTest, ListenerCallsItsStationOnceOrAfterEachCooldown) {
     struct Case {
         bool onlyOnce;
