@@ -175,6 +175,10 @@ struct Case {
     Script prepare = {};
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 using T = CountingObjectivesTest;
 using Bonus = BonusManagerV2::BonusType;
 
