@@ -6,6 +6,7 @@
 #include "actors/stations/UsableState.h"
 #include "engine/base/Log.h"
 #include "engine/motion/Animator.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Canvas.h"
@@ -80,17 +81,8 @@ bool SideObjective::IsClass(const Component* sender, std::string_view name) {
 
 std::vector<std::string> SideObjective::Words(std::string_view text) {
     std::vector<std::string> words;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t start = text.find_first_not_of(" \t\r\n", at);
-        if (start == std::string_view::npos)
-            break;
-        size_t end = text.find_first_of(" \t\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        words.emplace_back(text.substr(start, end - start));
-        at = end;
-    }
+    for (std::string_view word : SplitWords(text))
+        words.emplace_back(word);
     return words;
 }
 

@@ -130,6 +130,8 @@ public:
 
     /// The meter object for a target: "Obj_" and the target in two digits.
     static std::string MeterName(int target);
+    /// `text` split at white space, empty pieces dropped.
+    static std::vector<std::string> Words(std::string_view text);
 
 protected:
     void OnCreate() override;
@@ -148,8 +150,6 @@ protected:
     double GameTime() const;
     /// Whether the sender's class name is `name`.
     static bool IsClass(const Component* sender, std::string_view name);
-    /// `text` split at white space, empty pieces dropped.
-    static std::vector<std::string> Words(std::string_view text);
     bool Open() const { return isActive && !sideObjectiveInfo.sideObjectiveCompleted; }
     /// Activates or deactivates the objects of `enabledObjects` under the current location.
     void SetEnabledObjects(bool active);

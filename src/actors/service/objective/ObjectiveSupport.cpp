@@ -11,29 +11,11 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace nk {
 namespace {
 
 constexpr std::string_view kNone = "none";
-
-std::vector<std::string> BlankWords(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            if (!word.empty())
-                words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(std::move(word));
-    return words;
-}
 
 }  // namespace
 
@@ -48,7 +30,7 @@ std::vector<std::string> ObjectiveSupport::ClauseWords(std::string_view param, s
         if (size_t at = clause.find(keyword); at != std::string::npos) {
             if (dropKeyword)
                 clause.erase(at, keyword.size());
-            return BlankWords(clause);
+            return SideObjective::Words(clause);
         }
         start = end + 1;
     }
