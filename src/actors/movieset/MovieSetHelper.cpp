@@ -128,8 +128,10 @@ void ActionUseSceneObject::OnComplete() {
                 order->TryService();
         }
     }
-    if (helper)
-        helper->OnActionComplete(this);
+    // Any other station hears of the finished work as well: a waiting station serves the
+    // customer it was holding for, a phone is picked up.
+    if (Usable* station = helper ? helper : GetActionUsable())
+        station->OnActionComplete(this);
     ActionEmpty::OnComplete();
 }
 

@@ -65,8 +65,9 @@ private:
     Ref<MovieSetHelperUsable> _usable;
 };
 
-/// The heroine's work at a set prop: she walks there, plays the row's emot for its
-/// duration and completes; the prop counts as one delivered item of the director's order.
+/// The heroine's work at a station that only needs her there: she walks there, plays the
+/// row's emot for its duration and completes at the station. At a set prop the prop counts
+/// as one delivered item of the director's order.
 class ActionUseSceneObject : public ActionEmpty {
 public:
     static void Describe(Schema<ActionUseSceneObject>& schema);

@@ -10,9 +10,11 @@
 #include "level/bonus/ComboInARow.h"
 #include "level/core/TMLevel.h"
 #include "level/products/Inventory.h"
+#include "ui/bubbles/Bubble.h"
 #include "ui/bubbles/BubbleCanvas.h"
 #include "ui/bubbles/ImageBubble.h"
 
+#include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Canvas.h"
@@ -116,11 +118,40 @@ void StateTableRequireCleaning::OnStart() {
         _states = Ref<Object>(states);
         states->SetActive(true);
     }
-    if (Usable* station = GetUsable()) {
-        station->isBusy = true;
+    MakeBusy();
+    if (Usable* station = GetUsable())
         station->forceBubble = true;
-    }
     OnDirtStateChange.Raise(GetObject().InstanceId(), false);
+}
+
+void StateTableRequireCleaning::MakeBusy() {
+    if (Usable* station = GetUsable())
+        station->isBusy = true;
+}
+
+void StateTableRequireCleaning::ResetBubble() {
+    _isBubble = false;
+    forceNoBubble = false;
+}
+
+void StateTableRequireCleaning::KillBubble() {
+    if (Usable* station = GetUsable(); station && station->imageBubble)
+        station->imageBubble->CloseBubble(true);
+    if (auto* speech = GetComponent<Bubble>()) {
+        speech->TryDestroyCurrentBubble(true);
+        // A speech bubble the scene gave the table may serve its other states.
+        if (speech == _addedSpeech.Get())
+            GetWorld().Destroy(*speech);
+    }
+}
+
+void StateTableRequireCleaning::ShowInSpeechBubble() {
+    auto* speech = GetComponent<Bubble>();
+    if (!speech) {
+        speech = GetObject().AddComponent<Bubble>();
+        _addedSpeech = Ref<Bubble>(speech);
+    }
+    speech->AddImageBubble(ImageBubble::kExclamation);
 }
 
 void StateTableRequireCleaning::OnUpdate() {
@@ -135,23 +166,24 @@ void StateTableRequireCleaning::OnUpdate() {
         Clean();
         return;
     }
-    if (_isBubble)
+    if (_isBubble || forceNoBubble)
         return;
     Usable* station = GetUsable();
     ImageBubble* bubble = station ? station->imageBubble.Get() : nullptr;
     // The guest's own bubble closes as it leaves; the exclamation waits for the seat to empty.
     NodeUsable* seat = station ? station->nodeNPC.Get() : nullptr;
-    if (!bubble || (seat && seat->GetCharacter()))
+    if (seat && seat->GetCharacter())
         return;
-    bubble->CallBubble(*this, std::string(ImageBubble::kExclamation), true);
+    if (bubble)
+        bubble->CallBubble(*this, std::string(ImageBubble::kExclamation), true);
+    else
+        ShowInSpeechBubble();
     _isBubble = true;
 }
 
 void StateTableRequireCleaning::OnActionFire(Action* action) {
-    if (!dynamic_cast<ActionCleanTable*>(action))
-        return;
-    if (Usable* station = GetUsable(); station && station->imageBubble)
-        station->imageBubble->CloseBubble(true);
+    if (dynamic_cast<ActionCleanTable*>(action))
+        KillBubble();
 }
 
 void StateTableRequireCleaning::OnActionService(Action* action) {
@@ -165,9 +197,12 @@ void StateTableRequireCleaning::Clean() {
     _cleaned = true;
     if (Object* states = _states.Get())
         states->SetActive(false);
-    if (Usable* station = GetUsable(); station && station->imageBubble)
-        station->imageBubble->CloseBubble(true);
+    KillBubble();
     OnDirtStateChange.Raise(GetObject().InstanceId(), true);
+    if (auto* sparkle = GetObject().GetComponentInChildren<ParticleSystem>())
+        sparkle->Play();
+    if (Usable* station = GetUsable())
+        station->blockMouseMoveEvents = false;
     Send("OnService");
 }
 

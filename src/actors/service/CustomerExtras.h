@@ -10,6 +10,7 @@
 
 namespace nk {
 
+class Bubble;
 class ImageBubble;
 
 /// The work of the heroine (or a helper) at a station left dirty, such as a table or a
@@ -38,6 +39,8 @@ public:
 ///
 /// Each change of dirt is announced with the table's object id: false when the state
 /// starts, true once when the table is cleaned (by service or at the Outro).
+///
+/// A table without an image bubble shows the exclamation in a speech bubble of its own.
 class StateTableRequireCleaning : public UsableStateBlocker {
 public:
     static constexpr std::string_view kStatesChild = "States";
@@ -45,8 +48,18 @@ public:
     /// (instance id of the table's object, whether it is clean now).
     static inline Event<int, bool> OnDirtStateChange;
 
+    /// Keeps the exclamation from being shown.
+    bool forceNoBubble = false;
+
     void OnActionFire(Action* action) override;
     void OnActionService(Action* action) override;
+    /// The table counts as occupied, so that no arriving customer takes its seat; the
+    /// cleaning action frees it again.
+    void MakeBusy();
+    /// Shows the exclamation again on the next frame, also after forceNoBubble.
+    void ResetBubble();
+    /// Closes the station's image bubble and the exclamation of the table's speech bubble.
+    void KillBubble();
 
 protected:
     void OnStart() override;
@@ -55,8 +68,11 @@ protected:
 private:
     /// The dirt off, the bubble closed, the table on to its next state.
     void Clean();
+    /// The exclamation in the table's speech bubble, which is added when missing.
+    void ShowInSpeechBubble();
 
     Ref<Object> _states;
+    Ref<Bubble> _addedSpeech;
     bool _isBubble = false;
     bool _cleaned = false;
 };

@@ -211,6 +211,17 @@ void Usable::SendFSMEvent(const std::string& eventStr) {
     CreateState(machine->ActiveStateName());
 }
 
+void Usable::ReplaceStateMachine(StateMachine& machine) {
+    usableStateFSM = Ref<StateMachine>(&machine);
+    _fsm = Ref<StateMachine>(&machine);
+    for (UsableState* state : GetObject().GetComponents<UsableState>()) {
+        if (state->IsAlive())
+            GetWorld().DestroyNow(*state);
+    }
+    currentState.Reset();
+    CreateState(machine.ActiveStateName());
+}
+
 SlotItem* Usable::GetUsableSlotItem() const {
     if (SlotItem* own = GetComponent<SlotItem>())
         return own;

@@ -140,6 +140,9 @@ public:
     /// the state did not change. Nothing for a station without a machine. A state whose
     /// class can't be made is logged and leaves the station without a state.
     void SendFSMEvent(const std::string& eventStr);
+    /// Makes `machine` (already placed under the station) the station's running machine and
+    /// replaces the state component with one for its active state.
+    void ReplaceStateMachine(StateMachine& machine);
 
     /// Hands a click's action to the first controllable that the actor text names
     /// ("%playable" and blank-separated names or tags, tried in order). Nothing while the

@@ -193,4 +193,11 @@ void Satisfaction::HideMeter() {
     SetMeterAlpha(0);
 }
 
+void Satisfaction::RemoveFrom(Component& on) {
+    if (auto* patience = on.GetComponent<Satisfaction>()) {
+        patience->HideMeter();
+        on.GetWorld().DestroyNow(*patience);
+    }
+}
+
 }  // namespace nk

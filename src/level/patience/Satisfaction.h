@@ -59,6 +59,9 @@ public:
     /// Shows or hides the meter this component made itself; nothing for a borrowed one.
     void ShowMeter();
     void HideMeter();
+    /// Takes the patience off a character that waits on nobody (an entertainer, an endless
+    /// eater): its meter hides and the component goes at once. Nothing without one.
+    static void RemoveFrom(Component& on);
 
     /// One frame of draining (the per-frame update calls it with the scaled frame time).
     void Step(float frameTime);

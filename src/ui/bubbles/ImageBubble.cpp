@@ -121,12 +121,22 @@ void ImageBubble::OnStart() {
     RecordRest();
     if (Object* heart = brokenHeart.Get())
         heart->SetActive(false);
+    RecordPlacement();
+    _started = true;
+    // A station whose first state shows a wish starts before its bubble does.
+    if (!_calledBeforeStart)
+        GetObject().SetActive(false);
+}
+
+void ImageBubble::RecordPlacement() {
+    if (_placementRecorded)
+        return;
     if (auto* rect = GetComponent<RectTransform>()) {
         _anchoredPos = rect->AnchoredPosition();
         _anchorMin = rect->AnchorMin();
         _anchorMax = rect->AnchorMax();
+        _placementRecorded = true;
     }
-    GetObject().SetActive(false);
 }
 
 void ImageBubble::OnDestroy() {
@@ -182,6 +192,7 @@ void ImageBubble::OnLateUpdate() {
 }
 
 void ImageBubble::Place(Component& o) {
+    RecordPlacement();
     if (FollowSpot())
         return;
     auto* rect = GetComponent<RectTransform>();
@@ -208,6 +219,8 @@ void ImageBubble::OrderForm() {
 }
 
 void ImageBubble::ShowIfHidden() {
+    if (!_started)
+        _calledBeforeStart = true;
     Object& object = GetObject();
     if (object.IsActiveSelf() && !_isDissappearing)
         return;

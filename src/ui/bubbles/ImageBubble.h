@@ -118,6 +118,9 @@ private:
     void StopDrain();
     Routine Drain(float time);
     void RecordRest();
+    /// Notes the bubble's authored place on the canvas, once: at its start, or at the
+    /// first call when a station asks for it before the bubble has started.
+    void RecordPlacement();
     void OnTimelineStart(const std::string& timelineType);
     double ClipLength(const char* state) const;
 
@@ -131,6 +134,10 @@ private:
     Vec2 _anchoredPos{0};
     Vec2 _anchorMin{0};
     Vec2 _anchorMax{0};
+    bool _placementRecorded = false;
+    /// A call came before the start hook, which then keeps the bubble shown.
+    bool _calledBeforeStart = false;
+    bool _started = false;
     bool _isBlocked = false;
     TimerId _showTimer = 0;
     TimerId _hideTimer = 0;

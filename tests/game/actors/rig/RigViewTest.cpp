@@ -1,5 +1,6 @@
 #include "actors/rig/RegisterRig.h"
 #include "actors/rig/RigView.h"
+#include "ui/effects/RegisterUiEffects.h"
 
 #include "engine/app/RegisterEngine.h"
 #include "engine/app/SceneLoader.h"
@@ -129,7 +130,8 @@ TEST_F(RigViewTest, AClipTurnsTheRigThroughItsViewProperty) {
 }
 
 /// The rigs and clips the build ships: every clip, shared or a person's own, must move
-/// only parts that every rig has, and show only views the rigs know.
+/// only parts that every rig has, and show only views the rigs know. A rig of another
+/// build (the dog) brings its own graph and clips beside them, and those must fit it.
 TEST(ShippedRigs, EveryClipDrivesOnlyWhatEveryRigHas) {
     namespace fs = std::filesystem;
     const fs::path data = NELKA_BUILD_DATA;
@@ -138,6 +140,7 @@ TEST(ShippedRigs, EveryClipDrivesOnlyWhatEveryRigHas) {
     ASSERT_TRUE(fs::is_directory(rigs)) << "build the content first";
     RegisterEngineClasses();
     RegisterRig();
+    RegisterUiEffects();
     AssetFolder folder(data);
     FolderAssetSource source(folder);
     AnyPictureCodec codec;
@@ -161,15 +164,25 @@ TEST(ShippedRigs, EveryClipDrivesOnlyWhatEveryRigHas) {
     std::set<std::string> people;
     for (const auto& entry : fs::directory_iterator(rigs))
         people.insert(entry.path().stem().string());
-    EXPECT_EQ(people.size(), 10u);
+    EXPECT_GE(people.size(), 10u);
     EXPECT_GE(clipFiles.size(), 30u);
 
+    // The folder of a rig that has a graph of its own, or "" for the shared build.
+    const auto buildOf = [&](const std::string& person) {
+        return fs::exists(clips / person / "rig.graph.xml") ? person : std::string();
+    };
+    const auto clipBuild = [&](const std::string& path) {
+        const std::string folder = fs::path(path).parent_path().filename().string();
+        return fs::exists(clips / folder / "rig.graph.xml") ? folder : std::string();
+    };
     for (const std::string& person : people) {
         Scene& scene = world.CreateScene("rig");
         auto document = loader.FindTemplate("Prefabs/Actors/Rigs/" + person);
         ASSERT_NE(document, nullptr) << person;
         Object& root = SceneBuilder(world, loader).BuildTemplate(*document, nullptr, &scene);
         for (const auto& [path, clip] : clipFiles) {
+            if (clipBuild(path) != buildOf(person))
+                continue;
             for (const AnimationTrack& track : clip->Tracks()) {
                 Object* target = track.path.empty() ? &root : root.FindChild(track.path);
                 ASSERT_NE(target, nullptr) << person << " has no " << track.path << " for " << path;

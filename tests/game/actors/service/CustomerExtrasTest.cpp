@@ -57,6 +57,7 @@ TEST_F(CustomerExtrasTest, ADirtyTableSeatsNobodyUntilCleanedOrTheDayEnds) {
         EXPECT_TRUE(table.isBusy) << c.how;
         EXPECT_FALSE(table.nodeNPC->Free()) << c.how;
         EXPECT_TRUE(dirt.IsActive()) << c.how;
+        table.blockMouseMoveEvents = true;
 
         if (c.byCleaning) {
             ActionData clean = Data("controllableClean", "0.1");
@@ -69,6 +70,7 @@ TEST_F(CustomerExtrasTest, ADirtyTableSeatsNobodyUntilCleanedOrTheDayEnds) {
         EXPECT_FALSE(table.isBusy) << c.how;
         EXPECT_TRUE(table.nodeNPC->Free()) << c.how;
         EXPECT_FALSE(dirt.IsActive()) << c.how;
+        EXPECT_FALSE(table.blockMouseMoveEvents) << c.how << ": hovering shows the clean table again";
         EXPECT_EQ(announced, (std::vector<std::pair<int, bool>>{{id, false}, {id, true}}))
             << c.how << ": clean once";
         StateTableRequireCleaning::OnDirtStateChange.Unsubscribe(listening);

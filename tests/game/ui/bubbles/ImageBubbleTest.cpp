@@ -128,5 +128,23 @@ TEST_F(ImageBubbleTest, KidsTakeTheKidPlacement) {
     EXPECT_EQ(rect->AnchorMin(), Vec2(0.5f, 0.7f));
 }
 
+// A station whose first state shows a wish starts before its bubble: the bubble's own
+// start must neither hide the wish nor lose its authored place.
+TEST_F(ImageBubbleTest, AWishShownBeforeTheBubbleStartsStaysUp) {
+    Object& object = world.CreateObject("Bubble_Fire");
+    auto* place = object.AddComponent<RectTransform>();
+    place->SetAnchors(Vec2(0.3f, 0.4f), Vec2(0.3f, 0.4f));
+    auto* early = object.AddComponent<ImageBubble>();
+    early->background =
+        Ref<RectTransform>(world.CreateObject("Background", &object).AddComponent<RectTransform>());
+    early->CallBubble(*adult, "Wood", true);
+    Run(kStep);
+    EXPECT_TRUE(object.IsActiveSelf());
+    EXPECT_EQ(place->AnchorMin(), Vec2(0.3f, 0.4f));
+    early->CloseBubble(false);
+    early->CallBubble(*adult, "Wood", true);
+    EXPECT_EQ(place->AnchorMin(), Vec2(0.3f, 0.4f));
+}
+
 }  // namespace
 }  // namespace nk
