@@ -10,6 +10,7 @@
 #include "actors/story/RegisterStory.h"
 #include "actors/story/presentation/RegisterPresentation.h"
 #include "actors/story/tutorial/RegisterTutorial.h"
+#include "actors/venues/RegisterVenues.h"
 #include "engine/app/Engine.h"
 #include "engine/app/RegisterEngine.h"
 #include "framework/core/RegisterFrameworkCore.h"
@@ -49,6 +50,7 @@ void RegisterGameClasses() {
     RegisterService();
     RegisterMovieSet();
     RegisterMovieSetActions();
+    RegisterVenues();
     RegisterStory();
     RegisterPresentation();
     RegisterTutorial();

@@ -9,6 +9,7 @@
 #include "framework/startup/TMStatics.h"
 #include "framework/utils/Utils.h"
 #include "level/core/TMLevel.h"
+#include "level/venues/CustomerAmbientManager.h"
 
 namespace nk {
 
@@ -42,6 +43,11 @@ void NelkaInitManager::OnStart() {
         return;
     if (ActionManager* actions = ActionManager::Instance())
         actions->Init();
+    // The crowd's murmur belongs to the level scene: under this object it goes with it.
+    if (!CustomerAmbientManager::InstanceIfAny()) {
+        Object& murmur = GetWorld().CreateObject("CustomerAmbientManager", &GetObject());
+        murmur.AddComponent<CustomerAmbientManager>();
+    }
 }
 
 void NelkaInitManager::RestartThroughStartup() {

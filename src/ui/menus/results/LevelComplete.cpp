@@ -206,7 +206,7 @@ ProgressBar* LevelComplete::ActiveProgressBar() const {
 }
 
 bool LevelComplete::IsFailed() const {
-    return !isStar || (isChallenge && !isSide);
+    return isLevelLost || !isStar || (isChallenge && !isSide);
 }
 
 void LevelComplete::OnMenuStart() {

@@ -81,6 +81,10 @@ public:
     bool isStar = false;
     bool isSide = false;
     bool isChallenge = false;
+    /// The level was lost before its Gameplay ended (a lost tavern brawl finishes the
+    /// level at once): the window shows the play as failed whatever the score. Set by
+    /// what ended the level, cleared by it when it goes.
+    static inline bool isLevelLost = false;
 
     /// Finds the window among the menu scenes' lists without complaint and has it
     /// record the play: ProcessProfileData, then UpdateAchievements. Nothing when there

@@ -189,6 +189,18 @@ TEST_F(ResultWindowsTest, AFailedChallengeShowsItsRecordWithoutWritingIt) {
     EXPECT_DOUBLE_EQ(world.GetTime().timeScale, 0);
 }
 
+TEST_F(ResultWindowsTest, ALevelLostBeforeItsEndShowsFailedAlsoPastTheFirstStar) {
+    Level("1_3", 2500);  // two stars' worth, but the level was lost and finished at once
+    LevelComplete::isLevelLost = true;
+    manager->ChangeFSMState("OnLevelEnd");
+    Frame();
+    EXPECT_TRUE(complete.IsFailed());
+    EXPECT_EQ(complete.Result().starsEarned, 0);
+    EXPECT_EQ((*profile)[1][3].stars, 0);
+    LevelComplete::isLevelLost = false;
+    EXPECT_FALSE(complete.IsFailed());
+}
+
 TEST_F(ResultWindowsTest, TryAgainLeadsThroughTheShopOnceItsHintIsSeenAndActsOnce) {
     struct Case {
         bool hintSeen;
