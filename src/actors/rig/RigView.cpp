@@ -1,12 +1,17 @@
 #include "actors/rig/RigView.h"
 
+#include "engine/app/SceneLoader.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/World.h"
 
+#include <algorithm>
 #include <array>
+#include <exception>
 
 namespace nk {
 namespace {
@@ -35,6 +40,12 @@ int OrderIn(const RigView::Part& part, RigView::View view) {
             break;
     }
     return part.frontOrder;
+}
+
+const RigView::Part* FindPart(const std::vector<RigView::Part>& parts, std::string_view name) {
+    auto found =
+        std::find_if(parts.begin(), parts.end(), [&](const RigView::Part& p) { return p.name == name; });
+    return found == parts.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -114,6 +125,64 @@ void RigView::RefreshOrder() {
         if (SpriteRenderer* renderer = part.renderer.Get())
             renderer->SetSortingOrder(bottom + OrderIn(part, _view));
     }
+}
+
+bool RigView::Wear(std::string_view look) {
+    const std::string path = std::string(kLookFolder) + std::string(look);
+    auto* loader = GetWorld().GetService<SceneLoader>();
+    if (!loader || !loader->HasTemplate(path)) {
+        // Not every name has a look of its own (a guest who only hung up a coat).
+        Log::Info("'{}' keeps its look: there is no rig template '{}'", GetObject().Path(), path);
+        return false;
+    }
+    std::shared_ptr<const SceneDocument> document = loader->FindTemplate(path);
+    if (!document)
+        return false;  // a broken template: the loader has said why
+    // The template is built switched off, so none of its hooks run, read and thrown away.
+    Object* model = nullptr;
+    try {
+        model =
+            &SceneBuilder(GetWorld(), *loader).BuildTemplate(*document, nullptr, nullptr, [](Object& built) {
+                built.SetActive(false);
+            });
+    } catch (const std::exception& error) {
+        Log::Warning("'{}' keeps its look: rig template '{}': {}", GetObject().Path(), path, error.what());
+        return false;
+    }
+    bool fits = false;
+    if (const RigView* dress = model->GetComponent<RigView>()) {
+        auto missing = std::find_if(parts.begin(), parts.end(),
+                                    [&](const Part& part) { return !FindPart(dress->parts, part.name); });
+        if (missing == parts.end()) {
+            TakeLook(*dress);
+            fits = true;
+        } else {
+            Log::Warning("'{}' keeps its look: rig template '{}' has no part '{}'", GetObject().Path(), path,
+                         missing->name);
+        }
+    } else {
+        Log::Warning("'{}' keeps its look: rig template '{}' has no RigView", GetObject().Path(), path);
+    }
+    GetWorld().DestroyNow(*model);
+    return fits;
+}
+
+void RigView::TakeLook(const RigView& model) {
+    folder = model.folder;
+    for (Part& part : parts) {
+        const Part& worn = *FindPart(model.parts, part.name);
+        part.front = worn.front;
+        part.back = worn.back;
+        part.side = worn.side;
+        part.frontOrder = worn.frontOrder;
+        part.backOrder = worn.backOrder;
+        part.sideOrder = worn.sideOrder;
+    }
+    const SpriteRenderer* shadow = model.base.Get();
+    if (SpriteRenderer* under = base.Get(); under && shadow)
+        under->SetSprite(shadow->GetSprite());
+    Preload();
+    Apply();
 }
 
 void RigView::Preload() const {

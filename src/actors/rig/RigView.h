@@ -26,10 +26,16 @@ class Schema;
 /// Clips switch views through the text property "view"; everything else a clip moves
 /// (rotations, the body's bob) is independent of it. The draw order is refreshed after
 /// every frame's updates, so it follows the base sprite when a depth sort moves it.
+///
+/// A character's look is the rig template named after it ("Prefabs/Actors/Rigs/" + name).
+/// When the character's name changes (a customer who changes clothes), `Wear` dresses the
+/// rig in the look of the new name: the part objects, the clips and the view stay, only
+/// pictures, joints and layers are taken from the other template.
 class RigView : public Component {
 public:
     enum class View { Front = 0, Back = 1, Side = 2 };
     static constexpr int kViewCount = 3;
+    static constexpr std::string_view kLookFolder = "Prefabs/Actors/Rigs/";
 
     /// One part: the picture name and renderer, and per view its joint (in the parent's
     /// units) and its order above the base sprite.
@@ -64,12 +70,21 @@ public:
     /// The picture a part shows in a view.
     std::string PicturePath(const Part& part, View view) const;
 
+    /// Takes the look of the rig template kLookFolder + `look`: its picture folder, its
+    /// base sprite's picture and, for every part of the same name, its joints and layers;
+    /// the current view is shown in the new look at once. Returns false when there is no
+    /// such template, and logs a warning naming it when it has no RigView or lacks one of
+    /// this rig's parts; the rig keeps its look then.
+    bool Wear(std::string_view look);
+
 protected:
     void OnCreate() override;
     void OnLateUpdate() override { RefreshOrder(); }
 
 private:
     void Apply();
+    /// Copies the look of `model`, whose parts all match this rig's by name.
+    void TakeLook(const RigView& model);
     /// Starts decoding every view's pictures, so that a turn does not wait for them.
     void Preload() const;
 

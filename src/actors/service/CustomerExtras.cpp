@@ -4,6 +4,7 @@
 #include "actors/characters/Character.h"
 #include "actors/characters/CharacterLeader.h"
 #include "actors/characters/nodes/Node.h"
+#include "actors/rig/RigView.h"
 #include "actors/stations/Usable.h"
 #include "actors/stations/UsableState.h"
 #include "framework/sound/SoundManager.h"
@@ -230,6 +231,8 @@ void ActionChangeClothes::OnComplete() {
     if (ordered && !ordered->items.empty() && level) {
         const std::string outfit = level->RandomGroupItem(ordered->items.front(), nullptr);
         GetObject().SetName(GetObject().Name() + outfit.substr(0, outfit.find('_')));
+        if (RigView* rig = GetComponent<RigView>())
+            rig->Wear(GetObject().Name());
     }
     ActionSimple::OnComplete();
 }

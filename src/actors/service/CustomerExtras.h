@@ -79,7 +79,8 @@ private:
 
 /// A customer's stay in a changing room: it keeps the room busy, and at its end the
 /// customer's name gains the first part of a product drawn from the group it ordered
-/// first, which gives it another look. A customer that ordered nothing keeps its name.
+/// first, and its rig puts on the look named for the new name (RigView::Wear; without
+/// such a look it keeps the old one). A customer that ordered nothing keeps its name.
 class ActionChangeClothes : public ActionSimple {
 public:
     static void Describe(Schema<ActionChangeClothes>& schema);

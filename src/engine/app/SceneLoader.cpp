@@ -34,6 +34,11 @@ bool SceneLoader::Exists(const std::string& name) const {
     return path && std::filesystem::is_regular_file(*path);
 }
 
+bool SceneLoader::HasTemplate(std::string_view path) const {
+    auto file = _assets.Resolve(TemplateFile(path));
+    return file && std::filesystem::is_regular_file(*file);
+}
+
 SceneLoad::Parsed SceneLoader::Parse(const std::string& name) const {
     SceneLoad::Parsed parsed;
     try {

@@ -59,6 +59,8 @@ public:
     /// Loads at once. Throws LoadError when the scene is missing or malformed.
     Scene& LoadNow(const std::string& name, LoadMode mode);
     bool Exists(const std::string& name) const;
+    /// Whether the data folder has the object template `path`, without reading it.
+    bool HasTemplate(std::string_view path) const;
 
     /// A copy of the template under `parent` (or a root of the active scene), named
     /// after the template's root with "(Clone)"; null with a logged error when the

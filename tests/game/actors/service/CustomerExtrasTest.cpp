@@ -1,9 +1,20 @@
 #include "ServiceFixture.h"
 
+#include "actors/rig/RegisterRig.h"
+#include "actors/rig/RigView.h"
 #include "ui/bubbles/BubbleCanvas.h"
 #include "ui/bubbles/ImageBubble.h"
 
+#include "engine/app/RegisterEngine.h"
+#include "engine/app/SceneLoader.h"
+#include "engine/render/AssetSource.h"
+#include "engine/render/Image.h"
+#include "engine/render/NullGraphicsDevice.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/widgets/Canvas.h"
+
+#include <fmt/format.h>
 
 namespace nk::testing {
 namespace {
@@ -111,6 +122,102 @@ TEST_F(CustomerExtrasTest, ChangingClothesRenamesByTheFirstOrderedGroupOrKeepsTh
         Run(0.3);
         EXPECT_FALSE(change) << "completed";
         EXPECT_EQ(gus.GetObject().Name(), c.name);
+    }
+}
+
+/// Any file decodes as a one-texel picture, so rigs load without real pictures.
+class AnyPictureCodec : public ImageCodec {
+public:
+    Image Decode(std::span<const uint8_t>, std::string_view) const override { return Image(1, 1); }
+    bool SavePng(const Image&, const std::string&) const override { return false; }
+};
+
+/// Customers drawn as one-arm rigs made from templates, with a look for "Guscowboy"
+/// whose pictures, joints and layers all differ from Gus's own.
+class ChangingLookTest : public ServiceWorld {
+protected:
+    ChangingLookTest() {
+        RegisterEngineClasses();
+        RegisterRig();
+        world.SetService<SceneLoader>(&loader);
+        WriteRig("Gus", "Sprites/Actors/Gus", "0.2 1.5", 8, 1);
+        WriteRig("Guscowboy", "Sprites/Actors/GusCowboy", "0.3 1.7", 9, 2);
+        for (const char* look : {"Gus", "GusCowboy"}) {
+            pictures.Put(fmt::format("Sprites/Actors/{}/shadow.png", look), "picture");
+            for (const char* view : {"front", "back", "side"})
+                pictures.Put(fmt::format("Sprites/Actors/{}/arm_{}.png", look, view), "picture");
+        }
+    }
+
+    void WriteRig(const std::string& name, const std::string& folder, const std::string& joint, int order,
+                  int sideOrder) {
+        WriteFile(this->folder / ("templates/Prefabs/Actors/Rigs/" + name + ".xml"),
+                  fmt::format(R"(<template><object name="{0}">
+  <RigView folder="{1}" view="front" base="#shadow"><parts>
+    <item name="arm" renderer="#arm" front="{2}" back="{2}" side="{2}" frontOrder="{3}" backOrder="{3}" sideOrder="{4}"/>
+  </parts></RigView>
+  <object name="Shadow" id="shadow"><SpriteRenderer sprite="{1}/shadow"/></object>
+  <object name="Body"><object name="arm" id="arm"><SpriteRenderer sprite="{1}/arm_front"/></object></object>
+</object></template>)",
+                              name, folder, joint, order, sideOrder));
+    }
+
+    /// Gus in his own look, standing in the changing room.
+    Character& Customer(Usable& room) {
+        Object& gus = *loader.Instantiate("Prefabs/Actors/Rigs/Gus");
+        gus.SetName("Gus");
+        auto* character = gus.AddComponent<Character>();
+        character->characterType = Character::CharacterType::generic;
+        character->characterData.walkSpeed = character->characterData.storySpeed = "1";
+        gus.SetWorldPosition(room.nodeNPC->GetObject().WorldPosition());
+        character->MoveToNode(room.nodeNPC.Get());
+        return *character;
+    }
+
+    SceneLoader loader{world, assets, true};
+    MemoryAssets pictures;
+    AnyPictureCodec codec;
+    NullGraphicsDevice device;
+    RenderAssets renderAssets{pictures, codec, device};
+    RenderAssets::Scope current{renderAssets};
+};
+
+TEST_F(ChangingLookTest, ACustomerLeavesTheChangingRoomInTheLookOfItsNewName) {
+    level->SetPossibilities({{"outfits", {"cowboy_hat"}}, {"hats", {"fez"}}});
+    struct Case {
+        const char* ordered;
+        const char* name;
+        const char* look;  // the pictures' folder afterwards
+        Vec2 joint;
+        int sideOrder;
+    };
+    const Case cases[] = {
+        {"outfits", "Guscowboy", "Sprites/Actors/GusCowboy", {0.3f, 1.7f}, 2},
+        {"hats", "Gusfez", "Sprites/Actors/Gus", {0.2f, 1.5f}, 1},  // no look of its own: kept quietly
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Usable& room = AddStation("Room" + std::to_string(n++), "ChangingRoom");
+        Character& gus = Customer(room);
+        gus.GetObject().AddComponent<Inventory>()->items = {c.ordered};
+        auto* rig = gus.GetComponent<RigView>();
+        auto* arm = gus.GetObject().FindChild("Body/arm")->GetComponent<SpriteRenderer>();
+        auto* shadow = gus.GetObject().FindChild("Shadow")->GetComponent<SpriteRenderer>();
+        rig->SetView(RigView::View::Side);  // as a walk east leaves it
+        shadow->SetSortingOrder(100);
+
+        LogCapture warnings;
+        Fired<ActionChangeClothes>(gus.GetObject(), Data("actionChange", "0.1"));
+        Run(0.3);
+        ASSERT_EQ(gus.GetObject().Name(), c.name);
+        EXPECT_EQ(arm->SpriteName(), std::string(c.look) + "/arm_side") << c.name << ": the view is kept";
+        EXPECT_EQ(Vec2(arm->GetObject().LocalPosition()), c.joint) << c.name;
+        EXPECT_EQ(arm->SortingOrder(), 100 + c.sideOrder) << c.name;
+        EXPECT_EQ(shadow->SpriteName(), std::string(c.look) + "/shadow") << c.name;
+        rig->SetView("back");
+        EXPECT_EQ(arm->SpriteName(), std::string(c.look) + "/arm_back") << c.name << ": later turns too";
+
+        EXPECT_FALSE(warnings.Has({"Rigs/"})) << c.name;
     }
 }
 
