@@ -1,6 +1,10 @@
 // nelka-check: loads every scene, template, animation, state machine and material
 // of a data folder with the game's own loaders, and fails on anything they refuse:
-// an unknown class, field or reference, a missing picture, clip or graph.
+// an unknown class, field or reference, a missing picture, clip or graph. It also
+// fails on a text key that scenes or templates name and some language lacks, and on
+// a language whose keys differ from the default language's.
+
+#include "check/TextKeys.h"
 
 #include "engine/app/SceneLoader.h"
 #include "engine/base/Log.h"
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -113,6 +118,13 @@ int main(int argc, char** argv) {
         nk::MotionAssets::UseSource(files);
         nk::World world;
         nk::SceneLoader loader(world, folder, true);
+        std::vector<nk::check::TextKeyUse> keyUses;
+        auto collectKeys = [&](const nk::Scene& scene, const nk::SceneDocument& document) {
+            std::vector<nk::check::TextKeyUse> written = nk::check::TextKeysWritten(document);
+            std::vector<nk::check::TextKeyUse> translated = nk::check::TextKeysTranslated(scene, document);
+            keyUses.insert(keyUses.end(), written.begin(), written.end());
+            keyUses.insert(keyUses.end(), translated.begin(), translated.end());
+        };
 
         auto check = [&](const std::string& file, auto&& body) {
             findings.Checking(file);
@@ -128,6 +140,9 @@ int main(int argc, char** argv) {
                 std::string name = fs::path(file).stem().string();
                 nk::Scene& scene = loader.LoadNow(name, nk::LoadMode::Replace);
                 CheckMotionOf(world);
+                std::optional<std::string> text = folder.ReadText(file);
+                if (text)
+                    collectKeys(scene, *nk::SceneDocument::Parse(file, std::move(*text)));
                 world.UnloadScene(scene);
             });
         }
@@ -141,6 +156,7 @@ int main(int argc, char** argv) {
                     throw std::runtime_error("the template does not load");
                 nk::SceneBuilder(world, loader).BuildTemplate(*document, nullptr, &scene);
                 CheckMotionOf(world);
+                collectKeys(scene, *document);
                 world.UnloadScene(scene);
             });
         }
@@ -156,6 +172,13 @@ int main(int argc, char** argv) {
         for (const std::string& file : FilesBelow(data, "Materials", ".xml")) {
             check(file, [&] { assets.Materials().Get(file.substr(0, file.size() - 4)); });
         }
+        check("Sheets/Lang_*.nkc", [&] {
+            const nk::check::LanguageKeys languages = nk::check::LanguageKeys::Read(folder);
+            for (const std::string& line : languages.KeySetDifferences())
+                findings.Add(line);
+            for (const std::string& line : nk::check::MissingTextKeys(keyUses, languages))
+                findings.Add(line);
+        });
         world.EndFrame();
     } catch (const std::exception& error) {
         findings.Add(error.what());
