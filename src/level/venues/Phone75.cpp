@@ -50,7 +50,11 @@ void Phone75::Describe(Schema<Phone75>& schema) {
 }
 
 ActionData Phone75::Stand() {
-    return Row(kStoryBackground, kSpot);
+    // She waits at her spot until the next ringing: an action that ended at once would
+    // leave her standing with nothing to do while her patience runs down.
+    ActionData data = Row(kStoryBackground, kSpot);
+    data.duration = std::string(kWaitSeconds);
+    return data;
 }
 
 ActionData Phone75::Hurry() {

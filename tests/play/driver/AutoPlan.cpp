@@ -312,13 +312,34 @@ std::optional<PlayPress> DropStranded(const PlayView& view, const std::vector<Or
     return std::nullopt;
 }
 
+/// The brawling table, if a brawl runs.
+const StationView* Brawling(const PlayView& view) {
+    for (const StationView& station : view.stations) {
+        if (station.role == StationRole::CalmHold || station.role == StationRole::CalmBurst)
+            return &station;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<PlayPress> ChoosePress(const PlayView& view) {
     if (!view.taps.empty())
         return PlayPress{PlayPress::Kind::Tap, view.taps.front()};
+    const StationView* brawl = Brawling(view);
+    // Held down, a brawl stays calm only while she asks for nothing else.
+    if (brawl && brawl->role == StationRole::CalmHold && IsQueued(view, brawl->name))
+        return std::nullopt;
     if (view.queued.size() >= kMaxQueuedRequests)
         return std::nullopt;
+    // A lost brawl loses the day; the game drops a tap queued behind the next one.
+    if (brawl)
+        return AtStation(brawl->name);
+    // A press stops a waiting station's clock at once, wherever she is.
+    for (const StationView& station : view.stations) {
+        if (station.role == StationRole::Answer && !IsQueued(view, station.name))
+            return AtStation(station.name);
+    }
 
     Items assembly = Assembly(view);
     bool midway = !assembly.empty() && !IsCompound(view, Joined(assembly));
@@ -373,6 +394,10 @@ std::optional<PlayPress> ChoosePress(const PlayView& view) {
     }
     for (const StationView& station : view.stations) {
         if (station.role == StationRole::Cleaning && !IsQueued(view, station.name))
+            return AtStation(station.name);
+    }
+    for (const StationView& station : view.stations) {
+        if (station.role == StationRole::Tend && !IsQueued(view, station.name))
             return AtStation(station.name);
     }
     if (fetch)

@@ -14,7 +14,11 @@ namespace nk::drive {
 /// that earns nothing by itself, done when there is nothing better. On the movie set, a
 /// set prop is open for the director's order (working it delivers the prop), the set
 /// waits for the heroine to call the next step, and a photo station takes the picture
-/// every waiting photo customer wants.
+/// every waiting photo customer wants. At a venue, a station may call for her: a waiting
+/// station whose countdown runs, the dog's place while a customer feeds him, the theater
+/// door with a ticket holder at its head while it is closed or letting people in; a fire
+/// that is out or burning low wants tending; a brawling table is calmed by holding it
+/// down (she stays while nothing else is asked of her) or by bursts of taps.
 enum class StationRole {
     Other,
     Source,
@@ -27,7 +31,11 @@ enum class StationRole {
     Chore,
     SetProp,
     Direct,
-    Photo
+    Photo,
+    Answer,
+    Tend,
+    CalmHold,
+    CalmBurst
 };
 
 /// A station as the player sees it.
@@ -108,17 +116,19 @@ inline constexpr size_t kMaxQueuedRequests = 3;
 
 /// The next press a good player makes, or nothing when every useful press is made.
 /// In order: tap what shows for a moment (it asks nothing of the heroine, so even with
-/// her queue full); deliver an order whose every owed unit she carries or will carry; call the
-/// movie set's next step when it waits for her; collect a courier's package; take the photo customers wait
-/// for; work an open set prop an order owes; take the payers' money; clean a dirty table; fetch an owed
-/// product while the tray has room (restocking an empty stock first, starting a cooker when nothing makes the
-/// product yet, taking an assembled product's parts in order); deliver what she has of an order she can't
-/// complete now; drop a carried product no order wants from a full tray; do a chore. While she assembles a
-/// product, only its next part is pressed, since any other errand would make her give it up. A request
-/// already queued is never asked again, and nothing is pressed while the queue is full. Orders owing a
-/// product the side objective wants come first among equally placed ones; a full-tray
-/// goal holds deliveries back while it fetches toward a full tray (unless an order grows urgent) and
-/// fetches nothing while the full tray is being emptied.
+/// her queue full); calm a brawl (a tap burst even behind a queued one; while she holds a
+/// brawl down nothing else is pressed, since that would make her let go); answer a station
+/// that calls for her (a press there stops its clock at once); deliver an order whose every owed unit she
+/// carries or will carry; call the movie set's next step when it waits for her; collect a courier's package;
+/// take the photo customers wait for; work an open set prop an order owes; take the payers' money; clean a
+/// dirty table; tend a fire that is out or low; fetch an owed product while the tray has room (restocking an
+/// empty stock first, starting a cooker when nothing makes the product yet, taking an assembled product's
+/// parts in order); deliver what she has of an order she can't complete now; drop a carried product no order
+/// wants from a full tray; do a chore. While she assembles a product, only its next part is pressed, since
+/// any other errand would make her give it up. A request already queued is never asked again, and nothing is
+/// pressed while the queue is full. Orders owing a product the side objective wants come first among equally
+/// placed ones; a full-tray goal holds deliveries back while it fetches toward a full tray (unless an order
+/// grows urgent) and fetches nothing while the full tray is being emptied.
 std::optional<PlayPress> ChoosePress(const PlayView& view);
 
 }  // namespace nk::drive

@@ -2,6 +2,7 @@
 
 #include "AutoMovieSet.h"
 #include "AutoTutorial.h"
+#include "AutoVenues.h"
 #include "Driver.h"
 
 #include "actors/actions/Action.h"
@@ -55,6 +56,11 @@ constexpr const char* kResultState = "LevelComplete";
 constexpr const char* kPlayEvent = "OnNewProfile";  // the map's way into a level on a first start
 constexpr const char* kHelperTag = "Helper";
 
+/// The location a level belongs to: the number before its "_".
+int LocationOf(const std::string& level) {
+    return std::atoi(level.substr(0, level.find('_')).c_str());
+}
+
 /// The game's menu manager, when the start-up has made it.
 TMUIManager* Menus() {
     return dynamic_cast<TMUIManager*>(BaseUIManager::InstanceIfAny());
@@ -87,6 +93,10 @@ StationRole RoleOfType(std::string_view type, const Usable& usable) {
         return StationRole::Cleaning;
     if (type == "ActionTakePhoto")
         return StationRole::Photo;
+    if (type == "ActionCalmDown")
+        return StationRole::CalmHold;
+    if (type == "ActionCalmDownBurst")
+        return StationRole::CalmBurst;
     return StationRole::Other;
 }
 
@@ -413,7 +423,7 @@ AutoPlayResult AutoPlayer::PlayLevel() {
     AutoTutorial tutorial(_driver, _options.tutorial, _options.trace);
     StoryProbe probe(_engine.GetWorld(), _driver, _options.story);
     for (long frame = 0; !ended && frame < frameLimit && !_engine.IsQuitting(); ++frame) {
-        if (GameTime() - _startTime >= _options.gameSecondsLimit)
+        if (GameTime() - _startTime >= _options.gameSecondsLimit || (_options.until && _options.until()))
             break;
         TMLevel* level = TMLevel::InstanceIfAny();
         if (levelSeen && !level)
@@ -520,8 +530,14 @@ void AutoPlayer::MakeProfile() {
     if (!data)
         throw Failure("the profile could not be made");
     data->difficulty = _options.difficulty;
-    if (auto* game = dynamic_cast<TMPlayerData*>(data.get()))
+    if (auto* game = dynamic_cast<TMPlayerData*>(data.get())) {
         game->introWatched = true;
+        std::vector<std::string>& bought = (*game)[LocationOf(_options.level)].Upgrades;
+        for (const std::string& upgrade : _options.upgrades) {
+            if (std::find(bought.begin(), bought.end(), upgrade) == bought.end())
+                bought.push_back(upgrade);
+        }
+    }
     profiles.SaveProfile();
     // As the profile menu does for a new profile: the achievements follow it.
     if (AchievementManager* achievements = AchievementManager::InstanceIfAny())
@@ -678,6 +694,7 @@ PlayView AutoPlayer::Observe() const {
     }
     view.compounds = Compound::Keys();
     ObserveMovieSet(world, view);
+    ObserveVenues(world, view);
     view.taps = Tappables(world);
     view.couriers = CourierStations(world);
     view.objective = ObjectiveGoals(CurrentObjective());

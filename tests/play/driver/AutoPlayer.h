@@ -4,9 +4,11 @@
 #include "AutoStory.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nk {
 class Engine;
@@ -39,8 +41,13 @@ struct AutoPlayOptions {
     double pressInterval = 1.0 / 3;
     /// Game seconds after which a level that has not ended is given up.
     double gameSecondsLimit = 1800;
+    /// When set, play stops as soon as it holds (checked every frame).
+    std::function<bool()> until;
     /// Skipping or rushing the story scenes; with any of it the Outro is played too.
     StoryProbeOptions story;
+    /// The shop objects of the level's location (e.g. "Table_1Upgradable") whose upgrades
+    /// the profile has bought before the level, as a returning player's would.
+    std::vector<std::string> upgrades;
 };
 
 /// How a played level came out.
@@ -84,6 +91,10 @@ public:
     /// Plays the level that is running (or about to run) until its Gameplay ends or the
     /// time limit passes.
     AutoPlayResult PlayLevel();
+    /// Makes the profile, waits for the map and opens the level from there, as a first
+    /// start does; returns once the level is on its way. Throws Failure when the game
+    /// never reaches the map.
+    void StartLevel();
 
     static constexpr double kPressInterval = 1.0 / 3;  // game seconds between two quick presses
     static constexpr double kLeisurelyInterval = 2;    // game seconds between two leisurely presses
@@ -95,7 +106,6 @@ public:
     static constexpr double kPopUpGiveUpSeconds = 20;  // a pop-up still up after this counts as an error
 
 private:
-    void StartLevel();
     void MakeProfile();
     double GameTime() const;
     /// One step of play: choose a press from what the game shows and make it.

@@ -3,8 +3,10 @@
 #include "AutoPlayer.h"
 #include "AutoShop.h"
 
+#include "actors/characters/Character.h"
 #include "actors/stations/UpgradeBonus.h"
 #include "actors/stations/Usable.h"
+#include "actors/stations/UsableState.h"
 #include "engine/app/Engine.h"
 #include "engine/app/NullPlatform.h"
 #include "engine/base/Log.h"
@@ -19,6 +21,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Mask.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Text.h"
 #include "framework/language/LangManager.h"
 #include "framework/sound/SoundManager.h"
@@ -28,6 +31,7 @@
 #include "profile/TMPlayerData.h"
 #include "ui/menus/TMUIManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -206,8 +210,31 @@ void Driver::Execute(const Command& command) {
         AutoPlayResult played = AutoPlayer(_engine, *this, options).PlayLevel();
         if (!played.ended)
             throw Failure("play-level: the level did not end");
+    } else if (word == "play-until") {
+        PlayUntil(command);
     } else if (word == "enter-level") {
         EnterLevel(Argument(command, 0));
+    } else if (word == "open-level") {
+        // As the automatic player begins: a fresh profile, the map, then the level itself.
+        AutoPlayOptions options;
+        options.level = Argument(command, 0);
+        // Any further words name the location's shop objects already bought.
+        options.upgrades.assign(command.arguments.begin() + 1, command.arguments.end());
+        AutoPlayer(_engine, *this, options).StartLevel();
+        constexpr double kLoadSeconds = 60;  // the level's scene loads
+        if (!WaitFor({"level", options.level}, kLoadSeconds))
+            throw Failure("open-level: " + options.level + " never started");
+    } else if (word == "mark-objects") {
+        _leftovers.Mark(_engine.GetWorld());
+    } else if (word == "remember-objects") {
+        _leftovers.Remember(_engine.GetWorld());
+    } else if (word == "expect-forgotten") {
+        std::vector<std::string> survivors = _leftovers.Survivors(_engine.GetWorld());
+        std::string list;
+        for (const std::string& survivor : survivors)
+            list += "\n  " + survivor;
+        if (!survivors.empty())
+            throw Failure("left behind:" + list);
     } else if (word == "open-scene") {
         OpenSceneFile(_scriptFolder / Argument(command, 0));
     } else if (word == "screenshot") {
@@ -279,7 +306,7 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     if (condition.size() < at + 2)
         throw Failure(
             "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music, "
-            "score-above, level, menu, language, profile, bonus, slot");
+            "score-above, level, menu, language, profile, bonus, slot, state, no-state, customers");
     const std::string& kind = condition[at];
     const std::string& name = condition[at + 1];
     World& world = _engine.GetWorld();
@@ -346,7 +373,69 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
                                         : nullptr;
         return slot && slot->itemId == name.substr(equals + 1);
     }
+    if (kind == "customers") {
+        // "customers TheaterSeats=0": the characters bound for the station or at it now.
+        size_t equals = name.find('=');
+        auto wanted = equals == std::string::npos ? std::nullopt : ParseNumber<int>(name.substr(equals + 1));
+        if (!wanted)
+            throw Failure("customers: write STATION=COUNT, not '" + name + "'");
+        Object* object = FindNamed(name.substr(0, equals));
+        const Usable* station = object ? object->GetComponent<Usable>() : nullptr;
+        if (!station)
+            return false;
+        std::vector<Character*> characters = world.FindAll<Character>();
+        return std::count_if(characters.begin(), characters.end(), [&](const Character* character) {
+                   return character->GetTargetUsable() == station;
+               }) == *wanted;
+    }
+    if (kind == "state" || kind == "no-state") {
+        // "state Campfire=fireplaceWeak": the station's current state. A name ending in "*"
+        // stands for every station whose name begins with the rest ("Table_*"): "state"
+        // holds when one of them is in the state, "no-state" when none is.
+        size_t equals = name.find('=');
+        if (equals == std::string::npos)
+            throw Failure(kind + ": write STATION=STATE, not '" + name + "'");
+        const std::string wanted = name.substr(equals + 1);
+        std::vector<const Usable*> stations = StationsNamed(name.substr(0, equals));
+        bool any = std::any_of(stations.begin(), stations.end(), [&](const Usable* station) {
+            const UsableState* state = station->GetCurrentState();
+            return state && state->id == wanted;
+        });
+        return kind == "state" ? any : !any;
+    }
     throw Failure("unknown condition '" + kind + "'");
+}
+
+void Driver::PlayUntil(const Command& command) {
+    // "play-until [idle] CONDITION [SECONDS]"; an idle player serves nobody, but still reads
+    // the story and closes the pop-ups.
+    const bool idle = !command.arguments.empty() && command.arguments.front() == "idle";
+    const size_t at = idle ? 1 : 0;
+    AutoPlayOptions options;
+    options.idle = idle;
+    options.gameSecondsLimit =
+        command.arguments.size() > at + 2 ? Number(command, at + 2) : AutoPlayOptions{}.gameSecondsLimit;
+    options.until = [&] { return Holds(command.arguments, at); };
+    AutoPlayer(_engine, *this, options).PlayLevel();
+    if (!Holds(command.arguments, at))
+        throw Failure("played " + std::to_string(int(options.gameSecondsLimit)) + " s and never saw " +
+                      Argument(command, at) + " " + Argument(command, at + 1));
+}
+
+std::vector<const Usable*> Driver::StationsNamed(const std::string& name) const {
+    std::vector<const Usable*> stations;
+    if (name.empty() || name.back() != '*') {
+        Object* object = FindNamed(name);
+        if (const Usable* station = object ? object->GetComponent<Usable>() : nullptr)
+            stations.push_back(station);
+        return stations;
+    }
+    const std::string_view prefix = std::string_view(name).substr(0, name.size() - 1);
+    for (const Usable* station : _engine.GetWorld().FindAll<Usable>()) {
+        if (station->GetObject().Name().starts_with(prefix))
+            stations.push_back(station);
+    }
+    return stations;
 }
 
 void Driver::WaitUntil(const Command& command, size_t conditionAt) {
@@ -394,6 +483,7 @@ void Driver::EnterLevel(const std::string& level) {
     // The level's window opens once the map has come to rest and takes the press.
     bool opened = false;
     for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+        SwipeMapTo(level);
         PressWhenReachable(level, kMapSeconds);
         opened = WaitFor({"menu", "LevelInfo"}, kWindowSeconds);
     }
@@ -416,6 +506,28 @@ void Driver::EnterLevel(const std::string& level) {
         RunFrames(1);
     }
     throw Failure("enter-level: " + level + " never started");
+}
+
+void Driver::SwipeMapTo(const std::string& name) {
+    constexpr int kMostSwipes = 8;      // the map has six chapter pages
+    constexpr double kSnapSeconds = 2;  // the map snaps to a chapter after a swipe
+    const float width = float(_devices.window->PixelSize().width);
+    for (int swipe = 0; swipe < kMostSwipes; ++swipe) {
+        Object* button = FindNamed(name);
+        Object* map = button ? button->Parent() : nullptr;
+        while (map && !map->GetComponent<ScrollArea>())
+            map = map->Parent();
+        if (!map)
+            return;
+        const float x = ScreenPoint(*button).x;
+        if (x >= 0 && x < width)
+            return;
+        // A swipe of most of the screen's width toward the button: the map snaps to the
+        // chapter that comes nearest.
+        const float most = width * 0.8f;
+        Drag(*map, Vec2(std::clamp(width / 2 - x, -most, most), 0));
+        WaitSeconds(kSnapSeconds);
+    }
 }
 
 Object* Driver::FindNamed(const std::string& name) const {

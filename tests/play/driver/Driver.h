@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Leftovers.h"
 #include "Script.h"
 
 #include "engine/base/Math.h"
@@ -19,6 +20,7 @@ class NullWindow;
 class Object;
 class RectTransform;
 class Text;
+class Usable;
 class Window;
 }  // namespace nk
 
@@ -87,6 +89,15 @@ private:
     /// From the map into the level, as a player goes: the level's button, Play in its
     /// window, the shop when it opens first (see AutoShop); returns once the level runs.
     void EnterLevel(const std::string& level);
+    /// On the map: while the named level button lies off the screen, swipes the map
+    /// toward it as a player does and lets it snap to the next chapter.
+    void SwipeMapTo(const std::string& name);
+    /// The automatic player plays the running level until the condition holds; throws
+    /// Failure when the level ends or `seconds` of game time pass first.
+    void PlayUntil(const Command& command);
+    /// The station of that name, or with a name ending in "*" every station whose name
+    /// begins with the rest.
+    std::vector<const Usable*> StationsNamed(const std::string& name) const;
     /// "FIELD=VALUE" against the current profile and the device-wide volumes.
     bool ProfileHolds(const std::string& condition) const;
 
@@ -119,6 +130,7 @@ private:
     std::vector<std::string> _errors;
     std::vector<std::string> _expectedErrors;
     std::filesystem::path _scriptFolder;
+    Leftovers _leftovers;
 };
 
 }  // namespace nk::drive

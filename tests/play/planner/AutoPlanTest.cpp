@@ -1,6 +1,6 @@
 // The automatic player's choice of press, on small rooms: a coffee urn, a tea kettle,
 // a donut stock with its box, the counter, the cash register and a table; a kitchen; a
-// film set.
+// film set; the same room with a venue's station.
 #include "driver/AutoPlan.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +458,80 @@ TEST(AutoPlan, PursuesTheLevelsExtras) {
          0,
          PlayPress{Kind::TraySlot, "tea"},
          FullTrayUnloading},
+    };
+    ExpectPresses(Room(), cases);
+}
+
+/// The room with one venue station, which plays `role` now.
+template <Role role>
+void Venue(PlayView& view) {
+    view.stations.push_back({"Venue", role, "", -1, ""});
+}
+
+TEST(AutoPlan, WorksTheVenues) {
+    const PlayPress venue{Kind::Station, "Venue"};
+    const PlayPress urn{Kind::Station, "CoffeeUrn"};
+    const std::vector<QueuedView> full = {Pick("CoffeeUrn", "coffee"), Pick("TeaKettle", "tea"),
+                                          Pick("CoffeeUrn", "coffee")};
+    const Case cases[] = {
+        {"answers a calling station before a whole order",
+         {{"Counter", {"coffee"}, 90}},
+         {"coffee"},
+         {},
+         1,
+         venue,
+         Venue<Role::Answer>},
+        {"answers it once", {}, {}, {At("Venue", Role::Other)}, 0, std::nullopt, Venue<Role::Answer>},
+        {"but not with her queue full", {}, {}, full, 0, std::nullopt, Venue<Role::Answer>},
+        {"a fire gone low waits for the payers",
+         {},
+         {},
+         {},
+         1,
+         PlayPress{Kind::Station, "CashRegister"},
+         Venue<Role::Tend>},
+        {"and goes before fetching", {{"Counter", {"coffee"}, 90}}, {}, {}, 0, venue, Venue<Role::Tend>},
+        {"a whole order goes before the fire",
+         {{"Counter", {"coffee"}, 90}},
+         {"coffee"},
+         {},
+         0,
+         Counter,
+         Venue<Role::Tend>},
+        {"tends it once",
+         {{"Counter", {"coffee"}, 90}},
+         {},
+         {At("Venue", Role::Other)},
+         0,
+         urn,
+         Venue<Role::Tend>},
+        {"holds a brawl down before anything else",
+         {{"Counter", {"coffee"}, 90}},
+         {"coffee"},
+         {},
+         2,
+         venue,
+         Venue<Role::CalmHold>},
+        {"and asks for nothing else while she holds it",
+         {{"Counter", {"coffee"}, 20}},
+         {"coffee"},
+         {At("Venue", Role::CalmHold)},
+         2,
+         std::nullopt,
+         Venue<Role::CalmHold>},
+        {"keeps tapping a brawl down",
+         {{"Counter", {"coffee"}, 90}},
+         {"coffee"},
+         {At("Venue", Role::CalmBurst)},
+         0,
+         venue,
+         Venue<Role::CalmBurst>},
+        {"a won brawl lets her go on",
+         {{"Counter", {"coffee"}, 90}},
+         {},
+         {At("Venue", Role::CalmHold)},
+         0,
+         urn},
     };
     ExpectPresses(Room(), cases);
 }

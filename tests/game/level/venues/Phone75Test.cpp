@@ -70,7 +70,8 @@ TEST_F(Phone75Test, InAnyOtherLevelItGoesAway) {
 }
 
 TEST_F(Phone75Test, EachRingingHasItsFaceAndEitherEndBringsHerBackAtHerPace) {
-    const std::string stand = "ActionStoryBackground gameplay_5_1   ";
+    // She stands until the next ringing, never without an action.
+    const std::string stand = "ActionStoryBackground gameplay_5_1   1000";
     const std::string calm = "ActionSetSpeed gameplay_5_2 1  ";
     const std::string hurry = "ActionSetSpeed gameplay_5_1 2  ";
     Listen();
