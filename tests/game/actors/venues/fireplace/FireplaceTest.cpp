@@ -1,6 +1,6 @@
 #include "actors/venues/fireplace/Fireplace.h"
 
-#include "game/actors/venues/theater/VenueFixture.h"
+#include "game/actors/venues/theater/StageFixture.h"
 
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileData.h"
@@ -16,7 +16,7 @@
 namespace nk::testing {
 namespace {
 
-class FireplaceTest : public VenueWorld {
+class FireplaceTest : public StageWorld {
 protected:
     Usable& Fireplace() { return Station("Fireplace", "fireplace"); }
 

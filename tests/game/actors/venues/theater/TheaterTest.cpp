@@ -1,7 +1,7 @@
 #include "actors/venues/theater/Theater.h"
 #include "ui/counters/Counters.h"
 
-#include "game/actors/venues/theater/VenueFixture.h"
+#include "game/actors/venues/theater/StageFixture.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ public:
     }
 };
 
-class TheaterTest : public VenueWorld {
+class TheaterTest : public StageWorld {
 protected:
     Usable& Door() { return Station("Door", "door"); }
 

@@ -43,11 +43,11 @@ public:
 /// theater door and its seats, the fireplace, the dog's place), and functions that build
 /// those stations with the machines below, customers and the heroine. Actions are added
 /// and fired by hand, so nobody walks.
-class VenueWorld : public ::testing::Test {
+class StageWorld : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.05;
 
-    VenueWorld() {
+    StageWorld() {
         RegisterEngineClasses();
         RegisterFrameworkCore();
         RegisterCharacters();
@@ -87,7 +87,7 @@ protected:
         level->currentTimelineType = TimelineType::Gameplay;
         SetMovie("40");
     }
-    ~VenueWorld() override {
+    ~StageWorld() override {
         world.Shutdown();
         MotionAssets::ClearCache();
         World::SetCurrent(nullptr);
