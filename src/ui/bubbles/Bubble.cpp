@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Layout.h"
 #include "engine/widgets/Text.h"
@@ -23,6 +24,7 @@
 #include "ui/hud/HUD.h"
 #include "ui/icons/IconManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -39,11 +41,15 @@ constexpr float kLeftMarginShare = 0.005f;
 constexpr float kTopBandLow = 1.4f;
 constexpr float kTopBandHigh = 1.64f;
 constexpr float kTopBand = 100;
+/// Canvas units kept between the bodies of two bubbles shown at once.
+constexpr float kNeighbourGap = 6;
+/// Anchors this close, as a share of the screen's height, count as one height.
+constexpr float kSameHeight = 1e-4f;
 
 Object* FindCanvas(World& world) {
-    Object* canvas = world.FindByName(kCanvasName);
+    Object* canvas = HUD::EffectsCanvas(world);
     if (!canvas)
-        Log::Warning("No scene object '{}' to hold bubbles", kCanvasName);
+        Log::Warning("No HUD and no scene object '{}' to hold bubbles", kCanvasName);
     return canvas;
 }
 
@@ -81,16 +87,27 @@ Vec2 BubbleSpeechPrefab::KeepTipOnScreen(Vec2 viewport, float tipHeight, float s
     return viewport;
 }
 
-std::optional<Vec2> BubbleSpeechPrefab::SpeakerPoint() const {
-    if (Character* speaker = character.Get()) {
-        Vec2 at(speaker->GetObject().WorldPosition());
-        float halfHeight = 0;
-        if (Object* spriteObject = speaker->sprite.Get()) {
-            if (auto* renderer = spriteObject->GetComponent<SpriteRenderer>())
-                halfHeight = renderer->WorldBounds().height / 2;
-        }
-        return Vec2(at.x, at.y + halfHeight + kHeadRoom);
+std::optional<float> BubbleSpeechPrefab::PictureTop(const Object& root) {
+    std::optional<float> top;
+    for (SpriteRenderer* renderer : root.GetComponentsInChildren<SpriteRenderer>()) {
+        if (!renderer->IsEnabled() || !renderer->GetSprite())
+            continue;
+        const Rect bounds = renderer->WorldBounds();
+        top = std::max(top.value_or(bounds.y + bounds.height), bounds.y + bounds.height);
     }
+    return top;
+}
+
+Vec2 BubbleSpeechPrefab::OverHead(const Character& speaker) {
+    const Object& body = speaker.GetObject();
+    const Vec2 feet(body.WorldPosition());
+    const std::optional<float> top = PictureTop(body);
+    return Vec2(feet.x, top ? *top + kHeadGap : feet.y);
+}
+
+std::optional<Vec2> BubbleSpeechPrefab::SpeakerPoint() const {
+    if (const Character* speaker = character.Get())
+        return OverHead(*speaker);
     Bubble* owner = bubble.Get();
     if (!owner)
         return std::nullopt;
@@ -100,7 +117,7 @@ std::optional<Vec2> BubbleSpeechPrefab::SpeakerPoint() const {
     return at;
 }
 
-bool BubbleSpeechPrefab::Anchor() {
+std::optional<bool> BubbleSpeechPrefab::Anchor() {
     auto* rect = GetComponent<RectTransform>();
     const World& world = GetWorld();
     Bubble* owner = bubble.Get();
@@ -111,7 +128,7 @@ bool BubbleSpeechPrefab::Anchor() {
     } else {
         std::optional<Vec2> point = SpeakerPoint();
         if (!point)
-            return false;
+            return std::nullopt;
         v = ViewportOf(world, *point);
         float tipHeight = 0;
         if (Object* tip = GetObject().FindChild("Tip")) {
@@ -120,19 +137,16 @@ bool BubbleSpeechPrefab::Anchor() {
         }
         v = KeepTipOnScreen(v, tipHeight, ScreenSize(world).y);
     }
-    if (rect && (rect->AnchorMin() != v || rect->AnchorMax() != v))
-        rect->SetAnchors(v, v);
+    if (!rect || (rect->AnchorMin() == v && rect->AnchorMax() == v))
+        return false;
+    rect->SetAnchors(v, v);
     return true;
 }
 
 void BubbleSpeechPrefab::Init() {
-    _follows = Anchor();
+    _follows = Anchor().has_value();
     if (!_follows)
         return;
-    if (RectTransform* body = background.Get())
-        _restBody = body->AnchoredPosition();
-    if (auto* own = GetComponent<RectTransform>())
-        _restOwn = own->AnchoredPosition();
     _fittedScreen = ScreenSize(GetWorld());
     Utils::WaitFrame(this, [self = Ref<BubbleSpeechPrefab>(this)] {
         if (BubbleSpeechPrefab* live = self.Get())
@@ -141,18 +155,56 @@ void BubbleSpeechPrefab::Init() {
 }
 
 void BubbleSpeechPrefab::OnLateUpdate() {
-    if (!_follows || !Anchor())
+    if (!_follows)
         return;
-    Vec2 screen = ScreenSize(GetWorld());
-    if (screen == _fittedScreen)
+    std::optional<bool> moved = Anchor();
+    if (!moved || !_fitted)
         return;
-    // A new screen shape: start again from the template's places and clamp anew.
-    _fittedScreen = screen;
-    if (RectTransform* body = background.Get())
-        body->SetAnchoredPosition(_restBody);
-    if (auto* own = GetComponent<RectTransform>())
-        own->SetAnchoredPosition(_restOwn);
-    FitAndClamp();
+    const Vec2 screen = ScreenSize(GetWorld());
+    if (screen != _fittedScreen) {
+        // A new screen shape: fit the text again, then clamp from the template's places.
+        _fittedScreen = screen;
+        FitAndClamp();
+    } else if (*moved || _boxesSeen != _boxesChanged) {
+        // The speaker, the camera or a neighbour moved: an edge that was near may be far
+        // now, or the other way round.
+        Clamp();
+    }
+}
+
+void BubbleSpeechPrefab::OnDestroy() {
+    if (_box)
+        ++_boxesChanged;
+}
+
+BubbleSpeechPrefab::Clearance BubbleSpeechPrefab::ComputeClearance(const Box& mine, const Box& other,
+                                                                   float slack, float gap) {
+    Clearance clear;
+    const bool apartX = mine.right + gap <= other.left || other.right + gap <= mine.left;
+    const bool apartY = mine.top + gap <= other.bottom || other.top + gap <= mine.bottom;
+    if (apartX || apartY)
+        return clear;
+    // Sideways means past the other's edge on the side of mine's middle.
+    const bool toRight = mine.left + mine.right >= other.left + other.right;
+    const float sideways = toRight ? other.right + gap - mine.left : mine.right + gap - other.left;
+    const float upwards = other.top + gap - mine.bottom;
+    if (sideways <= slack && sideways <= upwards)
+        clear.right = toRight ? sideways : -sideways;
+    else
+        clear.up = upwards;
+    return clear;
+}
+
+bool BubbleSpeechPrefab::YieldsTo(const BubbleSpeechPrefab& other) const {
+    const auto* mine = GetComponent<RectTransform>();
+    const auto* theirs = other.GetComponent<RectTransform>();
+    if (!mine || !theirs)
+        return false;
+    const float myTip = mine->AnchorMin().y;
+    const float theirTip = theirs->AnchorMin().y;
+    if (std::abs(myTip - theirTip) > kSameHeight)
+        return myTip > theirTip;
+    return _order > other._order;
 }
 
 BubbleSpeechPrefab::ClampShift BubbleSpeechPrefab::ComputeClamp(const ClampInput& in) {
@@ -182,10 +234,29 @@ BubbleSpeechPrefab::ClampShift BubbleSpeechPrefab::ComputeClamp(const ClampInput
 
 void BubbleSpeechPrefab::FitAndClamp() {
     TextFitter* fitter = textFitter.Get();
+    if (!fitter || !background)
+        return;
+    fitter->Init();
+    if (!_fitted) {
+        _fitted = true;
+        _order = ++_fittedCount;
+        std::erase_if(_shown, [](const Ref<BubbleSpeechPrefab>& shown) { return !shown; });
+        _shown.push_back(Ref<BubbleSpeechPrefab>(this));
+    }
+    Clamp();
+}
+
+void BubbleSpeechPrefab::Clamp() {
+    TextFitter* fitter = textFitter.Get();
     RectTransform* body = background.Get();
     if (!fitter || !body)
         return;
-    fitter->Init();
+    auto* own = GetComponent<RectTransform>();
+    if (_shift.bodyX != 0)
+        body->SetAnchoredPosition(body->AnchoredPosition() - Vec2(_shift.bodyX, 0));
+    if (own && _shift.bubbleDown != 0)
+        own->SetAnchoredPosition(own->AnchoredPosition() + Vec2(0, _shift.bubbleDown));
+    _shift = {};
     ClampInput in;
     in.textWidth = fitter->width;
     if (auto* element = fitter->GetComponent<LayoutElement>())
@@ -194,9 +265,9 @@ void BubbleSpeechPrefab::FitAndClamp() {
         in.padding = layout->padding;
     World& world = GetWorld();
     Vec2 canvasCentre(0);
-    if (Object* canvas = world.FindByName(kCanvasName)) {
-        in.canvasScale = canvas->LocalScale().x;
-        canvasCentre = Vec2(canvas->WorldPosition());
+    if (Canvas* canvas = own ? own->RootCanvas() : nullptr) {
+        in.canvasScale = canvas->GetObject().LocalScale().x;
+        canvasCentre = Vec2(canvas->GetObject().WorldPosition());
     }
     in.scaleFactor = Utils::GetScaleFactor(body);
     // The edges are measured from the middle of the screen, where the canvas stands.
@@ -211,12 +282,72 @@ void BubbleSpeechPrefab::FitAndClamp() {
         }
     }
     ClampShift shift = ComputeClamp(in);
-    if (shift.bodyX != 0)
-        body->SetAnchoredPosition(body->AnchoredPosition() + Vec2(shift.bodyX, 0));
-    if (shift.bubbleDown != 0) {
-        if (auto* own = GetComponent<RectTransform>())
-            own->SetAnchoredPosition(own->AnchoredPosition() - Vec2(0, shift.bubbleDown));
+    const float s = in.canvasScale;
+    if (s != 0) {
+        // Make way for the neighbours' bodies, then keep the edges again: they win.
+        const Clearance clear = ClearNeighbours(in, shift);
+        if (clear.right != 0 || clear.up != 0) {
+            shift.bodyX += clear.right / s;
+            shift.bubbleDown -= clear.up / s;
+            ClampInput moved = in;
+            moved.bodyPosition += s * Vec2(shift.bodyX, -shift.bubbleDown);
+            const ClampShift edges = ComputeClamp(moved);
+            shift.bodyX += edges.bodyX;
+            shift.bubbleDown += edges.bubbleDown;
+        }
     }
+    if (shift.bodyX != 0) {
+        body->SetAnchoredPosition(body->AnchoredPosition() + Vec2(shift.bodyX, 0));
+        _shift.bodyX = shift.bodyX;
+    }
+    if (own && shift.bubbleDown != 0) {
+        own->SetAnchoredPosition(own->AnchoredPosition() - Vec2(0, shift.bubbleDown));
+        _shift.bubbleDown = shift.bubbleDown;
+    }
+    _boxesSeen = _boxesChanged;
+    const Box box = BoxOf(in, in.bodyPosition + s * Vec2(shift.bodyX, -shift.bubbleDown));
+    if (!_box || _box->left != box.left || _box->right != box.right || _box->bottom != box.bottom ||
+        _box->top != box.top) {
+        _box = box;
+        _boxesSeen = ++_boxesChanged;
+    }
+}
+
+BubbleSpeechPrefab::Box BubbleSpeechPrefab::BoxOf(const ClampInput& in, Vec2 bodyPosition) {
+    const float s = in.canvasScale;
+    return {bodyPosition.x - s * (in.textWidth / 2 + in.padding.x),
+            bodyPosition.x + s * (in.textWidth / 2 + in.padding.y), bodyPosition.y,
+            bodyPosition.y + s * (in.textHeight + in.padding.z + in.padding.w)};
+}
+
+BubbleSpeechPrefab::Clearance BubbleSpeechPrefab::ClearNeighbours(const ClampInput& in,
+                                                                  const ClampShift& edges) const {
+    const float s = in.canvasScale;
+    float tipHalfWidth = 0;
+    if (Object* tip = GetObject().FindChild("Tip")) {
+        if (auto* tipRect = tip->GetComponent<RectTransform>())
+            tipHalfWidth = tipRect->Size().x / 2;
+    }
+    // The body may slide until its end stands over the tail.
+    float slack = std::abs(s) * (std::max(0.f, in.textWidth / 2 - tipHalfWidth) - std::abs(edges.bodyX));
+    Box box = BoxOf(in, in.bodyPosition + s * Vec2(edges.bodyX, -edges.bubbleDown));
+    Clearance total;
+    for (const Ref<BubbleSpeechPrefab>& shown : _shown) {
+        const BubbleSpeechPrefab* other = shown.Get();
+        if (!other || other == this || !other->_box || &other->GetWorld() != &GetWorld() ||
+            !other->IsActiveAndEnabled() || !YieldsTo(*other))
+            continue;
+        const Clearance clear =
+            ComputeClearance(box, *other->_box, std::max(0.f, slack), std::abs(s) * kNeighbourGap);
+        box.left += clear.right;
+        box.right += clear.right;
+        box.bottom += clear.up;
+        box.top += clear.up;
+        slack -= std::abs(clear.right);
+        total.right += clear.right;
+        total.up += clear.up;
+    }
+    return total;
 }
 
 // Bubble -------------------------------------------------------------------

@@ -33,14 +33,18 @@ struct EnumNames<BubbleType> {
 
 /// One speech bubble on the level's canvas: its body, its text or its grid of
 /// item icons, and whom it speaks for. Init anchors it over the speaker; one frame
-/// later the text is fitted and the body kept inside the screen, clear of the HUD.
-/// Also the base of the customer's heart meter.
+/// later the text is fitted and the body kept inside the screen, clear of the HUD,
+/// and kept there while the camera, the speaker or the screen moves. Of two text
+/// bubbles shown at once, the one whose tail stands higher keeps its body clear of
+/// the other's. Also the base of the customer's heart meter.
 class BubbleSpeechPrefab : public Component {
 public:
     /// Margin kept below the top of the screen for a speaker standing near it, in pixels.
     static constexpr float kTopAnchorMargin = 97.5f;
-    /// World units between a speaker's head (or a station's collider top) and its bubble.
+    /// World units between a station's collider top and its bubble.
     static constexpr float kHeadRoom = 1.5f;
+    /// World units between the top of a speaker's pictures and the point of its bubble's tail.
+    static constexpr float kHeadGap = 0.1f;
 
     BubbleType type = BubbleType::Text;
     /// The body; its layout group's padding frames the text.
@@ -60,6 +64,14 @@ public:
     /// bubble without a text fitter.
     void FitAndClamp();
 
+    /// The highest point of the pictures under `root` (its active sprite renderers
+    /// that have a sprite), in world units; nothing when it shows none.
+    static std::optional<float> PictureTop(const Object& root);
+    /// Where the tail of a speaker's bubble points: `kHeadGap` over the top of its
+    /// pictures, so that the bubble clears the head however close the camera comes;
+    /// its feet when it shows no picture.
+    static Vec2 OverHead(const Character& speaker);
+
     /// The numbers the edge test works on, in the canvas's world units unless noted.
     struct ClampInput {
         float canvasScale = 1;   // x scale of the canvas object
@@ -78,6 +90,19 @@ public:
         float bubbleDown = 0;
     };
     static ClampShift ComputeClamp(const ClampInput& input);
+
+    /// A body's extent on the canvas, in its world units.
+    struct Box {
+        float left = 0, right = 0, bottom = 0, top = 0;
+    };
+    /// How far a body moves to clear a neighbour's body, `gap` apart: sideways, away
+    /// from it, when that is the shorter way and within `slack` (the tail must stay
+    /// under the body), else up. Zero when the two keep `gap` apart already.
+    struct Clearance {
+        float right = 0;
+        float up = 0;
+    };
+    static Clearance ComputeClearance(const Box& mine, const Box& other, float slack, float gap);
     /// The viewport point of a speaker's anchor; y drops so the tip stays
     /// `kTopAnchorMargin` below the top when it would stick out.
     static Vec2 KeepTipOnScreen(Vec2 viewport, float tipHeight, float screenHeight);
@@ -87,18 +112,41 @@ public:
 protected:
     /// The world point a speaker's bubble hangs from; nothing without speaker or owner.
     std::optional<Vec2> SpeakerPoint() const;
-    /// Once anchored, the bubble keeps over its speaker while it moves and refits when
-    /// the screen changes shape.
+    /// Once anchored, the bubble keeps over its speaker; once fitted, it is clamped
+    /// anew whenever its anchor or a neighbour's body moves (the speaker or the camera
+    /// moved) and refitted when the screen changes shape.
     void OnLateUpdate() override;
+    /// Lets the bubbles that made way for this one take their places back.
+    void OnDestroy() override;
 
 private:
-    /// Sets the anchors on the canvas point of the speaker; false when there is none.
-    bool Anchor();
+    /// Sets the anchors on the canvas point of the speaker: whether they moved; nothing
+    /// when there is no point.
+    std::optional<bool> Anchor();
+    /// Takes back the last clamp's shift, measures the edges anew, clears the bodies of
+    /// the bubbles it yields to and shifts again.
+    void Clamp();
+    /// True when this bubble's body makes way for `other`'s: its tail stands higher, or as
+    /// high and it came later.
+    bool YieldsTo(const BubbleSpeechPrefab& other) const;
+    /// The way out of the bodies this one yields to, from where the edges put it.
+    Clearance ClearNeighbours(const ClampInput& in, const ClampShift& edges) const;
+    static Box BoxOf(const ClampInput& in, Vec2 bodyPosition);
+
+    /// The fitted text bubbles, in the order they were fitted.
+    static inline std::vector<Ref<BubbleSpeechPrefab>> _shown;
+    /// Counts the changes of any fitted body's box, so that the others clear it anew.
+    static inline unsigned _boxesChanged = 0;
+    static inline unsigned _fittedCount = 0;
 
     bool _follows = false;
+    bool _fitted = false;
+    unsigned _order = 0;
+    unsigned _boxesSeen = 0;
     Vec2 _fittedScreen{0};
-    Vec2 _restBody{0};
-    Vec2 _restOwn{0};
+    /// What the last clamp moved, so that the next one starts from the template's places.
+    ClampShift _shift;
+    std::optional<Box> _box;
 };
 
 /// The speech-bubble owner on a character or station: at most one bubble at a time,

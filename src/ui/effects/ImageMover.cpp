@@ -24,7 +24,6 @@ namespace nk {
 
 namespace {
 
-constexpr std::string_view kCanvasName = "Canvas";
 constexpr std::string_view kSlotPrefix = "ItemSlot_";
 constexpr std::string_view kLaunchSound = "OnItemToInventory";
 constexpr std::string_view kLandSound = "OnItemToInventoryLand";
@@ -68,7 +67,7 @@ void ImageMover::FlyFromTray(int inventorySlot, Object& to, std::string_view spr
 
 ImageMover* ImageMover::Spawn(World& world) {
     SceneLoader* loader = world.GetService<SceneLoader>();
-    Object* canvas = world.FindByName(kCanvasName);
+    Object* canvas = HUD::EffectsCanvas(world);
     Object* made = loader ? loader->Instantiate(kTemplate, canvas) : nullptr;
     if (!made) {
         Log::Warning("No flying icon: template '{}' is missing", kTemplate);
@@ -137,7 +136,7 @@ void ImageMover::Initialize(Object* usable, std::string_view spriteID, bool cast
         icons->LoadSprite(_image.Get(), spriteID);
 
     World& world = GetWorld();
-    Object* canvas = world.FindByName(kCanvasName);
+    Object* canvas = HUD::EffectsCanvas(world);
     _canvas = Ref<Object>(canvas);
     if (canvas) {
         GetObject().SetParent(canvas, false);

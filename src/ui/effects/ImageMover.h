@@ -41,8 +41,8 @@ public:
     float pivotCorrection = 22.5f;
     float flySpeed = 400;
 
-    /// A new flying icon under the scene object "Canvas", or null (with a warning)
-    /// when the template is missing.
+    /// A new flying icon on the HUD's canvas (`HUD::EffectsCanvas`), or null (with a
+    /// warning) when the template is missing.
     static ImageMover* Spawn(World& world);
     /// Flies icon `spriteID` from the world object `from` to `to`; `onReach` runs on
     /// landing, or at once when no icon can be made, so what it does always happens.

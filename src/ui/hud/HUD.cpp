@@ -734,6 +734,15 @@ void HUD::ShowHudOnGameplay(Component* sender, const EventTable& args) {
     _currentHUD->ShowHudOnGameplay(sender, args);
 }
 
+Object* HUD::EffectsCanvas(const World& world) {
+    if (HUD* hud = Instance()) {
+        auto* rect = hud->GetComponent<RectTransform>();
+        if (Canvas* canvas = rect ? rect->RootCanvas() : nullptr)
+            return &canvas->GetObject();
+    }
+    return world.FindByName("Canvas");
+}
+
 void HUD::OnCreate() {}
 
 void HUD::OnStart() {

@@ -195,6 +195,11 @@ public:
 
     /// The HUD filled by InitLevel, or null (also once it is destroyed).
     static HUD* Instance() { return _instance.Get(); }
+    /// The canvas that holds a level's passing pictures, such as speech bubbles and the
+    /// icons of items on their way: the HUD's own, drawn below the level's pop-ups and
+    /// windows and below the shared pause and settings windows. Without a HUD, the first
+    /// scene object named "Canvas"; null when there is none either.
+    static Object* EffectsCanvas(const World& world);
 
     /// Fills every layout for the level, makes this the Instance and applies the shop or
     /// play display. `time` is not used.

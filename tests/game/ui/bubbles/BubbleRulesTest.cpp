@@ -112,6 +112,33 @@ TEST(BubbleRules, TextBubblesStayInsideTheScreen) {
     EXPECT_NEAR(atBand - outside, 100 * 0.995f, 1e-3);
 }
 
+TEST(BubbleRules, ABubbleClearsItsNeighbourTheShorterWay) {
+    using Box = BubbleSpeechPrefab::Box;
+    struct Case {
+        const char* name;
+        Box mine;
+        float slack;
+        float right;
+        float up;
+    };
+    // The neighbour's body spans 0..200 across and 0..80 up; 6 units are kept between.
+    const Box other{0, 200, 0, 80};
+    const Case cases[] = {
+        {"apart sideways", {206, 400, 0, 80}, 100, 0, 0},
+        {"apart above", {0, 200, 86, 166}, 100, 0, 0},
+        {"a corner over it: up is shorter", {150, 350, 70, 150}, 100, 0, 16},
+        {"beside it: sideways to the right", {180, 380, 0, 80}, 100, 26, 0},
+        {"beside it on the left", {-180, 20, 10, 90}, 100, -26, 0},
+        {"too far for the tail: up", {120, 320, 0, 80}, 50, 0, 86},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto clear = BubbleSpeechPrefab::ComputeClearance(row.mine, other, row.slack, 6);
+        EXPECT_NEAR(clear.right, row.right, 1e-4);
+        EXPECT_NEAR(clear.up, row.up, 1e-4);
+    }
+}
+
 TEST(BubbleRules, SpeakerNearTheTopDropsTheAnchor) {
     Vec2 kept = BubbleSpeechPrefab::KeepTipOnScreen({0.4f, 0.5f}, 50, 800);
     EXPECT_EQ(kept, Vec2(0.4f, 0.5f));
