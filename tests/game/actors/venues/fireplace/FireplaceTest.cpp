@@ -116,8 +116,9 @@ TEST_F(FireplaceTest, UnclickedFeedingTimesTheFeederOut) {
     for (bool clicked : {false, true}) {
         SCOPED_TRACE(clicked);
         Usable& place = DogPlace();
-        KeptAction& feeder = Waiting<KeptAction>("Feeder", *place.nodeNPC);
-        place.OnActionFire(&feeder);
+        // A timed-out feeder may go with its action, so it is held by a handle.
+        Ref<KeptAction> feeder(&Waiting<KeptAction>("Feeder", *place.nodeNPC));
+        place.OnActionFire(feeder.Get());
         Frame();
         ASSERT_EQ(StateId(place), "dogFeedingInProgress");
         auto* collider = place.GetComponent<BoxCollider2D>();
@@ -125,11 +126,13 @@ TEST_F(FireplaceTest, UnclickedFeedingTimesTheFeederOut) {
         if (clicked)
             place.GetCurrentState()->MouseUpHandler();
         Run(3.8);
-        EXPECT_FALSE(feeder.IsFinished());
+        ASSERT_TRUE(feeder);
+        EXPECT_FALSE(feeder->IsFinished());
         Run(0.4);
-        EXPECT_EQ(feeder.IsFinished(), !clicked);
+        EXPECT_EQ(!feeder || feeder->IsFinished(), !clicked);
         world.DestroyNow(place.GetObject());
-        world.DestroyNow(feeder.GetObject());
+        if (feeder)
+            world.DestroyNow(feeder->GetObject());
     }
 }
 
