@@ -96,22 +96,23 @@ TEST_F(BrawlManagerTest, AtTheEndCustomersLeaveJoinAnEndlessBrawlOrWalkToOne) {
     SetBrawlHearts({{"Meek", ""}, {"Seated", "2"}, {"Walker", "2"}});
     Table lost = AddTable("Lost");
     Table other = AddTable("Other");
-    Character& meek = AddCustomer("Meek");
+    // The one who leaves and the action given up may go at the frame's end: handles.
+    Ref<Character> meek(&AddCustomer("Meek"));
     Character& seated = Seat("Seated", *other.usable);
     Character& walker = AddCustomer("Walker");
-    auto* idle = walker.GetObject().AddComponent<ActionSimple>();
+    Ref<ActionSimple> idle(walker.GetObject().AddComponent<ActionSimple>());
     idle->aData = Data("actionWander", "100");
     StartBrawl("Rowdy", lost, "1");
     manager->BrawlFailCharacterHandler();  // no table brawls yet but the first: the walker goes there
     Frame();
-    EXPECT_EQ(meek.Destination(), "Exit");
+    EXPECT_TRUE(!meek || meek->Destination() == "Exit");
     StateTableBrawl* endless = other.Brawl();
     ASSERT_NE(endless, nullptr);
     EXPECT_FALSE(endless->isFinite);
     EXPECT_EQ(endless->Meter(), nullptr);
     EXPECT_EQ(manager->BrawlCount(), 2);
     EXPECT_EQ(seated.GetTargetUsable(), other.usable);
-    EXPECT_TRUE(idle->IsDoomed() || !idle->IsAlive());
+    EXPECT_TRUE(!idle || idle->IsDoomed());
     EXPECT_NE(walker.GetTargetNode(), nullptr);
 }
 

@@ -31,13 +31,15 @@ protected:
                                 false);
     }
 
-    Phone75& Script(const std::string& levelId) {
+    /// The script after its first frame; in another level it is gone by then.
+    Ref<Phone75> Script(const std::string& levelId) {
         level->SetLevelName(levelId);
         level->currentTimelineType = TimelineType::Gameplay;
         auto* script = world.CreateObject("Phone").AddComponent<Phone75>();
         script->_emotions = {"unused", "surprised", "worried"};
+        Ref<Phone75> held(script);
         Frame();
-        return *script;
+        return held;
     }
 
     /// Every action the child was given, as "type target item emot duration".
@@ -61,7 +63,7 @@ protected:
 
 TEST_F(Phone75Test, InAnyOtherLevelItGoesAway) {
     Listen();
-    Ref<Phone75> script(&Script("7_4"));
+    Ref<Phone75> script = Script("7_4");
     Frame();
     EXPECT_FALSE(script);
     phone->SendFSMEvent("ring");
@@ -75,7 +77,9 @@ TEST_F(Phone75Test, EachRingingHasItsFaceAndEitherEndBringsHerBackAtHerPace) {
     const std::string calm = "ActionSetSpeed gameplay_5_2 1  ";
     const std::string hurry = "ActionSetSpeed gameplay_5_1 2  ";
     Listen();
-    Phone75& script = Script(std::string(Phone75::kLevel));
+    Ref<Phone75> held = Script(std::string(Phone75::kLevel));
+    ASSERT_TRUE(held);
+    Phone75& script = *held;
     EXPECT_EQ(Taken(), std::vector<std::string>{stand});
 
     phone->SendFSMEvent("ring");

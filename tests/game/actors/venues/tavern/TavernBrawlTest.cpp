@@ -36,7 +36,8 @@ TEST_F(TavernBrawlTest, HoldingWinsOnceTheClockIsPushedPastItsStartAndTheTableMo
         Table table = AddTable(upgraded ? "Fine" : "Plain", upgraded);
         StartBrawl(upgraded ? "A" : "B", table);
         Object& heroine = Heroine();
-        auto& hold = Fired<ActionCalmDown>(heroine, Data("actionCalm", "1"), table.usable);
+        // A finished hold goes at the frame's end, so it is held by a handle.
+        Ref<ActionCalmDown> hold(&Fired<ActionCalmDown>(heroine, Data("actionCalm", "1"), table.usable));
         Action* clock = table.Brawl()->Brawl();
         EXPECT_TRUE(clock->IsTimerStopped());
         Run(5);
@@ -46,10 +47,10 @@ TEST_F(TavernBrawlTest, HoldingWinsOnceTheClockIsPushedPastItsStartAndTheTableMo
         EXPECT_EQ(table.State(), upgraded ? "tableFixed" : "tableWrecked");
         EXPECT_TRUE(table.head->GetObject().IsActive());
         EXPECT_FALSE(table.meter->GetObject().IsActive());
-        EXPECT_TRUE(hold.IsAlive() && !hold.IsFinished());  // she stays until asked for more
+        EXPECT_TRUE(hold && !hold->IsFinished());  // she stays until asked for more
         Queue(*heroine.GetComponent<Controllable>(), 2);
         Frame();
-        EXPECT_TRUE(hold.IsFinished());
+        EXPECT_TRUE(!hold || hold->IsFinished());
         world.DestroyNow(heroine);
     }
 }

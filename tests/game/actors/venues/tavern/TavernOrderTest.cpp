@@ -64,16 +64,18 @@ TEST_F(TavernOrderTest, PatienceAtTheThresholdHandsTheOrderOverToTheBrawlAtTheTa
         brawl->aData = Data("actionBrawl", "30");
         brawl->aData.target = "TableGroup";
         brawl->SetEnabled(false);
-        auto& order =
-            Fired<ActionRequireItemBrawl>(customer.GetObject(), Data("actionOrder", "30", "cola", "x"));
+        // An order that gives way to the brawl goes at the frame's end: held by a handle.
+        Ref<ActionRequireItemBrawl> order(
+            &Fired<ActionRequireItemBrawl>(customer.GetObject(), Data("actionOrder", "30", "cola", "x")));
         Frame();
         auto* patience = customer.GetComponent<Satisfaction>();
         patience->SetSatisfaction(41);
-        EXPECT_FALSE(order.IsDoomed()) << name;
+        ASSERT_TRUE(order);
+        EXPECT_FALSE(order->IsDoomed()) << name;
         patience->SetSatisfaction(40);
         Frame();
         const bool rowdy = std::string(name) == "Rowdy";
-        EXPECT_EQ(order.IsDoomed() || !order.IsAlive(), rowdy) << name;
+        EXPECT_EQ(!order || order->IsDoomed(), rowdy) << name;
         EXPECT_EQ(brawl->IsActionFired(), rowdy) << name;
         EXPECT_EQ(table.State(), rowdy ? "tableBrawl" : "tableIdle") << name;
     }

@@ -188,27 +188,31 @@ TEST_F(TheaterTest, LeavingReleasesTheHeadSeatAtOnceAndTheOthersOneFrameLater) {
     Registry::Add<WalkingGuest, Action>("WalkingGuest");
     std::vector<NodeQueue*> places;
     Seats(2, places);
-    std::vector<Action*> audience;
+    // A finished action goes at the frame's end: the audience is held by handles.
+    std::vector<Ref<Action>> audience;
+    std::vector<Ref<Satisfaction>> patience;
     for (size_t i = 0; i < places.size(); ++i) {
         auto& guest = Waiting<WalkingGuest>("Guest" + std::to_string(i), *places[i]);
         guest.seat = places[i];
-        audience.push_back(&guest);
+        audience.emplace_back(&guest);
+        patience.emplace_back(guest.GetComponent<Satisfaction>());
     }
-    for (Action* guest : audience)
-        guest->GetComponent<Satisfaction>()->SetSatisfactionLevel(20);
+    for (const Ref<Satisfaction>& level : patience)
+        level->SetSatisfactionLevel(20);
     Usable& door = Door();
     door.SendFSMEvent("OnService");
     door.SendFSMEvent("OnTimeout");
     door.SendFSMEvent("OnTimeout");
 
+    auto finished = [](const Ref<Action>& guest) { return !guest || guest->IsFinished(); };
     Frame();
-    EXPECT_TRUE(audience[0]->IsFinished());
-    EXPECT_GT(audience[0]->GetComponent<Satisfaction>()->SatisfactionLevel(), 90);
-    EXPECT_FALSE(audience[1]->IsFinished());
-    EXPECT_FALSE(audience[2]->IsFinished());
+    EXPECT_TRUE(finished(audience[0]));
+    EXPECT_GT(patience[0]->SatisfactionLevel(), 90);
+    EXPECT_FALSE(finished(audience[1]));
+    EXPECT_FALSE(finished(audience[2]));
     Frame();
-    EXPECT_TRUE(audience[1]->IsFinished());
-    EXPECT_TRUE(audience[2]->IsFinished());
+    EXPECT_TRUE(finished(audience[1]));
+    EXPECT_TRUE(finished(audience[2]));
 
     Run(2.8);
     EXPECT_EQ(StateId(door), "TheaterLeaving");
