@@ -65,6 +65,53 @@ std::vector<NodeUsable*> StationNodes(std::string_view tag, const NodeUsable* ex
     return found;
 }
 
+/// Whether an active station carries the tag and has a customer node, though no such
+/// node is open just now.
+bool StationsClosed(const World& world, std::string_view tag) {
+    for (Object* object : world.FindAllWithTag(tag)) {
+        auto* station = object->GetComponent<Usable>();
+        if (station && station->nodeNPC)
+            return true;
+    }
+    return false;
+}
+
+/// The characters told to retry in the round under way. Retrying a group's leader
+/// moves its followers, the seats they leave notify their lines again, and those
+/// notifications would retry the same leader once more, and again, without end.
+/// A round is open while any retry pass runs, nested ones included.
+struct RetryRound {
+    int depth = 0;
+    std::vector<Ref<Character>> retried;
+};
+
+RetryRound& CurrentRound() {
+    static RetryRound round;
+    return round;
+}
+
+class RetryRoundScope {
+public:
+    RetryRoundScope() { ++CurrentRound().depth; }
+    ~RetryRoundScope() {
+        RetryRound& round = CurrentRound();
+        if (--round.depth == 0)
+            round.retried.clear();
+    }
+    RetryRoundScope(const RetryRoundScope&) = delete;
+    RetryRoundScope& operator=(const RetryRoundScope&) = delete;
+};
+
+/// Records the character in the round; false when it already retried in it.
+bool FirstRetryInRound(Character& character) {
+    std::vector<Ref<Character>>& retried = CurrentRound().retried;
+    Ref<Character> ref(character);
+    if (std::find(retried.begin(), retried.end(), ref) != retried.end())
+        return false;
+    retried.push_back(ref);
+    return true;
+}
+
 NodeUsable* LongestLine(const std::vector<NodeUsable*>& nodes) {
     NodeUsable* longest = nullptr;
     int length = -1;
@@ -125,8 +172,11 @@ Node* Node::Find(std::string_view targetTag) {
             return station->nodeNPC.Get();
         }
         std::vector<NodeUsable*> candidates = StationNodes(targetTag);
-        if (candidates.empty())
+        if (candidates.empty()) {
+            if (StationsClosed(*world, targetTag))
+                return nullptr;
             throw std::runtime_error("no station node for the tag");
+        }
         const Object* first = &candidates.front()->GetObject();
         int up = HasDigit(NameAt(first, 0)) ? 0 : HasDigit(NameAt(first, 1)) ? 1 : 2;
         std::stable_sort(candidates.begin(), candidates.end(), [up](NodeUsable* a, NodeUsable* b) {
@@ -181,8 +231,10 @@ bool NodeFollower::Register(Character& character) {
 bool NodeFollower::Clear(Character& character) {
     if (_current && _current.Get() != &character)
         return false;
+    const bool freed = bool(_current);
     _current.Reset();
-    if (NodeQueue* parent = parentNode.Get())
+    NodeQueue* parent = parentNode.Get();
+    if (freed && parent)
         parent->OnFollowerClear();
     return true;
 }
@@ -249,11 +301,17 @@ void NodeQueue::GlobalIncomingCancel(Character& character) {
 }
 
 void NodeQueue::DropIncoming() {
+    RetryRoundScope round;
     std::vector<Ref<Character>> waiting = std::move(_incoming);
     _incoming.clear();
     for (const Ref<Character>& character : waiting) {
-        if (Character* retrying = character.Get())
+        Character* retrying = character.Get();
+        if (!retrying)
+            continue;
+        if (FirstRetryInRound(*retrying))
             retrying->MoveRetry();
+        else
+            Incoming(*retrying);  // its retry in this round sent it here
     }
 }
 
@@ -402,6 +460,10 @@ void NodeUsable::MoveQueue() {
 }
 
 void NodeUsable::OnFollowerClear() {
+    const std::int64_t frame = GetWorld().GetTime().frameCount;
+    if (_seatFreedFrame == frame)
+        return;
+    _seatFreedFrame = frame;
     Utils::WaitFrame(this, [self = Ref<NodeUsable>(this)] {
         if (NodeUsable* node = self.Get())
             node->MoveQueue();
@@ -446,6 +508,7 @@ Character* NodeUsable::LastCharacter() const {
 }
 
 void NodeUsable::NotifyAllIncoming() {
+    RetryRoundScope round;
     for (NodeUsable* head : StationNodes(StationTag())) {
         std::vector<Ref<NodeQueue>> line;
         WalkLine(head, [&](const NodeQueue& place) {

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,9 @@ public:
     /// station tagged "Exit"; otherwise, among the active station nodes of stations with
     /// that tag (ordered by the digits in their names), the first free one, else the first
     /// empty one, else the end of the shortest line. Null, with an error logged, when
-    /// there is no such station.
+    /// there is no such station. Null without an error while such stations exist but
+    /// every one has its customer node closed (a brawling or wrecked tavern table): in
+    /// play that is an ordinary moment.
     static Node* Find(std::string_view targetTag);
 
     static void Describe(Schema<Node>& schema);
@@ -62,8 +65,10 @@ public:
 
     bool Free() const override;
     bool Empty() const override;
-    /// False when another character sits here; else empties the seat and lets the
-    /// parent place move its line up.
+    /// False when another character sits here; else empties the seat and, when the
+    /// character sat here, lets the parent place move its line up. Clearing a seat that
+    /// is already empty (a follower that left it earlier and is still walking) tells
+    /// nobody: nothing was freed.
     bool Clear(Character& character) override;
     /// False when occupied; else the character takes the seat.
     bool Register(Character& character) override;
@@ -99,6 +104,9 @@ public:
     /// Removes the character from the incoming list of every active queue place.
     static void GlobalIncomingCancel(Character& character);
     /// Empties the incoming list and tells each character on it, in order, to retry.
+    /// Within one round of retries (this call, or a NotifyAllIncoming, and all that they
+    /// set off) a character retries once: one that already retried stays announced where
+    /// that retry sent it, and tries again when it arrives or at the next round.
     void RetryIncoming();
 
     /// A customer from another line of the same station tag for this place: the last of
@@ -139,6 +147,8 @@ public:
     bool Clear(Character& character) override;
     bool Register(Character& character) override;
     void MoveQueue() override;
+    /// Moves the line up one frame later; the seats freed within one frame share that
+    /// one move.
     void OnFollowerClear() override;
 
     /// Places from the head that are not empty, up to the first empty one.
@@ -148,7 +158,7 @@ public:
     /// The character at the end of the unbroken run of occupied places from the head.
     Character* LastCharacter() const;
     /// Every place of every line of this station tag (this one included) lets its
-    /// incoming characters retry, heads first.
+    /// incoming characters retry, heads first, as one round of retries.
     void NotifyAllIncoming();
 
     /// Whether the station served from here is working.
@@ -161,6 +171,10 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
+
+private:
+    /// The frame in which the move after a freed seat was last scheduled.
+    std::int64_t _seatFreedFrame = -1;
 };
 
 /// A place beside a seated tavern customer where a brawler joins that customer's group.

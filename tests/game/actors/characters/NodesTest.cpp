@@ -1,5 +1,7 @@
 #include "game/actors/characters/CharacterFixture.h"
 
+#include "actors/characters/CharacterLeader.h"
+
 #include "engine/scene/Registry.h"
 
 namespace nk::testing {
@@ -31,10 +33,21 @@ TEST_F(NodesTest, CustomerGoesToAFreeStationElseToTheEndOfTheShorterLine) {
     EXPECT_EQ(Node::Find("bar"), second.line[1]);
 }
 
-TEST_F(NodesTest, UnknownTagIsLoggedAndFindsNothing) {
-    LogCapture log;
-    EXPECT_EQ(Node::Find("nowhere"), nullptr);
-    EXPECT_TRUE(log.Has({"Error when finding nowhere"}));
+TEST_F(NodesTest, FindingATagWithNoOpenStationGivesNothingAndLogsOnlyAnUnknownTag) {
+    // A table whose customer place is closed (a brawl, a wreck) is an ordinary moment of
+    // play; a tag that no station carries is a fault of the level.
+    Station table = AddStation("Table1", "table", 2, {0, 0});
+    table.Head().GetObject().SetActive(false);
+    struct Case {
+        const char* tag;
+        bool logged;
+    };
+    for (const Case& c : {Case{"nowhere", true}, Case{"table", false}}) {
+        LogCapture log;
+        EXPECT_EQ(Node::Find(c.tag), nullptr) << c.tag;
+        EXPECT_EQ(log.Has({"Error when finding", c.tag}), c.logged) << c.tag;
+        EXPECT_EQ(log.lines.empty(), !c.logged) << c.tag;
+    }
 }
 
 TEST_F(NodesTest, BusyStationHeadIsNeitherFreeNorEmptyAndCountsInTheLine) {
@@ -93,6 +106,58 @@ TEST_F(NodesTest, ACharacterSentToATakenPlaceItAlreadyStandsOnTriesAgainLaterNot
     station.Head().Clear(first);
     Run(0.5);
     EXPECT_EQ(station.Head().GetCharacter(), &late);
+}
+
+TEST_F(NodesTest, ALeaderReroutedFromTheTableWhereItsGroupSitsSettlesAtOneTable) {
+    // The followers sit down at the table their leader walks to. When another table
+    // frees up the leader is re-routed there and takes them along; the seats they leave
+    // make the first table look free, which re-routes the leader back, and so on. That
+    // must settle instead of doubling the pending retries from frame to frame.
+    Station second = AddStation("Table2", "table", 1, {0, 0});
+    Station third = AddStation("Table3", "table", 1, {6, 0});
+    std::vector<NodeFollower*> secondSeats;
+    for (Station* table : {&second, &third}) {
+        for (int i = 0; i < 2; ++i) {
+            Object& seat = world.CreateObject("Seat" + std::to_string(i), &table->Head().GetObject());
+            seat.SetWorldPosition(table->Head().GetObject().WorldPosition() + Vec3(float(i) - 0.5f, 0.5f, 0));
+            auto* node = seat.AddComponent<NodeFollower>();
+            node->parentNode = &table->Head();
+            table->Head().followerNodes.emplace_back(node);
+            if (table == &second)
+                secondSeats.push_back(node);
+        }
+    }
+    Character& stranger = Seat("Stranger", third.Head());
+    Object& door = world.CreateObject("Door");
+    door.SetWorldPosition({-6, -8, 0});
+    door.AddComponent<Node>();
+
+    Character& leader = AddCustomer("Leader", {3, -8});
+    auto* group = leader.GetObject().AddComponent<CharacterLeader>();
+    std::vector<Character*> followers;
+    for (NodeFollower* seat : secondSeats) {
+        Character& follower = AddCustomer("Follower", Vec2(seat->GetObject().WorldPosition()));
+        follower.isFollower = true;
+        follower.leader = &leader;
+        group->followers.emplace_back(follower);
+        followers.push_back(&follower);
+    }
+    ASSERT_TRUE(leader.MoveToTarget("table"));
+    ASSERT_EQ(leader.GetTargetNode(), &second.Head());
+    ASSERT_EQ(secondSeats[1]->GetCharacter(), followers[1]);
+
+    EXPECT_TRUE(stranger.MoveToTarget("Door"));  // the third table frees up
+    for (int frame = 0; frame < 400 && leader.GetCurrentNode() != leader.GetTargetNode(); ++frame) {
+        Frame(0.05);
+        // One walk per character and a few one-frame notifications at most.
+        ASSERT_LT(world.Waits().Count(), 16u) << "frame " << frame;
+    }
+    auto* table = dynamic_cast<NodeUsable*>(leader.GetCurrentNode());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetCharacter(), &leader);
+    Run(2);
+    for (size_t i = 0; i < followers.size(); ++i)
+        EXPECT_EQ(table->followerNodes[i]->GetCharacter(), followers[i]) << i;
 }
 
 TEST_F(NodesTest, ListenerCallsItsStationOnceOrAfterEachCooldown) {
