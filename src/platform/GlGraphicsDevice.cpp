@@ -124,9 +124,9 @@ void GlGraphicsDevice::BuildPrograms() {
         program.time = glGetUniformLocation(program.program, "u_time");
     }
     _effect.program = BuildProgram(EffectVertexShader, EffectFragmentShader, "screen effect");
-    _effect.strength = glGetUniformLocation(_effect.program, "u_strength");
-    _effect.zoom = glGetUniformLocation(_effect.program, "u_zoom");
+    _effect.shake = glGetUniformLocation(_effect.program, "u_shake");
     _effect.time = glGetUniformLocation(_effect.program, "u_time");
+    _effect.viewSize = glGetUniformLocation(_effect.program, "u_viewSize");
 }
 
 void GlGraphicsDevice::CreateBuffers() {
@@ -257,24 +257,28 @@ void GlGraphicsDevice::Upload(const DrawList& list) {
 }
 
 int GlGraphicsDevice::DrawFrame(const Frame& frame, uint32_t framebuffer) {
+    const std::span<const DrawCommand> all(frame.commands);
     if (!frame.effect.enabled) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        return DrawCommands(frame);
+        return DrawCommands(frame, all, true);
     }
+    const size_t shaken = std::min<size_t>(frame.effect.commandCount, all.size());
     PrepareTarget(_scene, frame.width, frame.height);
     glBindFramebuffer(GL_FRAMEBUFFER, _scene.framebuffer);
-    int calls = DrawCommands(frame);
+    int calls = DrawCommands(frame, all.first(shaken), true);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     DrawEffect(frame);
-    return calls;
+    return calls + DrawCommands(frame, all.subspan(shaken), false);
 }
 
-int GlGraphicsDevice::DrawCommands(const Frame& frame) {
+int GlGraphicsDevice::DrawCommands(const Frame& frame, std::span<const DrawCommand> commands, bool clear) {
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (frame.width <= 0 || frame.height <= 0)
+    if (clear) {
+        glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (frame.width <= 0 || frame.height <= 0 || commands.empty())
         return 0;
 
     glEnable(GL_BLEND);
@@ -286,7 +290,7 @@ int GlGraphicsDevice::DrawCommands(const Frame& frame) {
     std::optional<bool> additive;
     std::optional<ClipRect> scissor;
     int calls = 0;
-    for (const DrawCommand& command : frame.commands) {
+    for (const DrawCommand& command : commands) {
         if (command.indexCount == 0)
             continue;
         const SpriteProgram& wanted = _programs[size_t(command.shader)];
@@ -333,9 +337,9 @@ void GlGraphicsDevice::DrawEffect(const Frame& frame) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(_effect.program);
-    glUniform1f(_effect.strength, frame.effect.value);
-    glUniform1f(_effect.zoom, frame.effect.zoom);
+    glUniform1f(_effect.shake, frame.effect.zoom);
     glUniform1f(_effect.time, frame.time);
+    glUniform2f(_effect.viewSize, float(frame.width), float(frame.height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _scene.texture);
     glBindVertexArray(_effectArray);

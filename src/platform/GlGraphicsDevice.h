@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -14,9 +15,10 @@ class SdlWindow;
 
 /// The graphics device on OpenGL ES 3.0. Each frame's vertices and indices stream into
 /// one pair of buffers (orphaned every frame); each shader kind is its own program.
-/// With the screen effect on, the frame is drawn into an offscreen texture and copied
-/// to the screen through the shake pass; otherwise it goes straight to the screen.
-/// Every command with indices is one draw call; the effect's copy is not counted.
+/// With the screen effect on, the commands it covers are drawn into an offscreen texture
+/// that is copied to the screen through the shake pass, and the rest are drawn over that;
+/// otherwise everything goes straight to the screen. Every command with indices is one
+/// draw call; the effect's copy is not counted.
 class GlGraphicsDevice : public GraphicsDevice {
 public:
     /// Needs the window's context current on this thread. Throws std::runtime_error when
@@ -59,7 +61,7 @@ private:
     };
     struct EffectProgram {
         uint32_t program = 0;
-        int strength = -1, zoom = -1, time = -1;
+        int shake = -1, time = -1, viewSize = -1;
     };
     struct RenderTarget {
         uint32_t framebuffer = 0;
@@ -83,7 +85,8 @@ private:
     void CreateBuffers();
     void Upload(const DrawList& list);
     int DrawFrame(const Frame& frame, uint32_t framebuffer);
-    int DrawCommands(const Frame& frame);
+    /// Draws `commands` of the frame into the bound framebuffer, clearing it first when asked.
+    int DrawCommands(const Frame& frame, std::span<const DrawCommand> commands, bool clear);
     void DrawEffect(const Frame& frame);
     void PrepareTarget(RenderTarget& target, int width, int height);
     void ReleaseTarget(RenderTarget& target);

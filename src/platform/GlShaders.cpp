@@ -145,31 +145,41 @@ GLuint Compile(GLenum stage, std::string_view source, std::string_view name) {
 
 }  // namespace
 
+// The shake moves the whole picture, so the vertices of the full-screen triangle carry it
+// and each pixel costs one texture read. The strength comes in steps (two per brawl
+// running); each step sways the picture a pixel and a half further on an 800-pixel-high
+// frame, in proportion on others, up to a limit. Two slow swings per axis at unrelated
+// rates make a rumble rather than a judder; their weights add up to 1, so the picture
+// never moves further than its reach, and it is scaled up by just that much, so that no
+// edge comes into view. Driven by the game's clock, the same run shakes the same way.
 const std::string_view EffectVertexShader = R"(#version 300 es
+uniform float u_shake;
+uniform float u_time;
+uniform vec2 u_viewSize;
 out vec2 v_uv;
+const float PixelsPerStep = 1.5;
+const float MostSteps = 10.0;
+const float ReferenceHeight = 800.0;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_uv = corner;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    vec2 size = max(u_viewSize, vec2(1.0));
+    float pixels = PixelsPerStep * clamp(u_shake, 0.0, MostSteps) * size.y / ReferenceHeight;
+    vec2 reach = vec2(pixels) / size;
+    float t = u_time;
+    vec2 sway = vec2(0.65 * sin(t * 29.0) + 0.35 * sin(t * 17.0 + 1.3),
+                     0.7 * (0.6 * sin(t * 23.0 + 0.7) + 0.4 * sin(t * 13.0 + 2.1)));
+    v_uv = 0.5 + (corner - 0.5) * (1.0 - 2.0 * reach) + sway * reach;
 }
 )";
 
 const std::string_view EffectFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_scene;
-uniform float u_strength;
-uniform float u_zoom;
-uniform float u_time;
 in vec2 v_uv;
 out vec4 o_color;
-const float ShakeReach = 0.02;
-const float WobbleReach = 0.006;
 void main() {
-    vec2 uv = (v_uv - 0.5) / max(u_zoom, 0.01) + 0.5;
-    vec2 shake = vec2(sin(u_time * 47.0), cos(u_time * 53.0)) * ShakeReach * u_strength;
-    float wobble = sin(v_uv.y * 18.0 + u_time * 12.0) * WobbleReach * u_strength;
-    uv += shake + vec2(wobble, 0.0);
-    o_color = texture(u_scene, clamp(uv, 0.0, 1.0));
+    o_color = texture(u_scene, v_uv);
 }
 )";
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace nk {
 namespace {
@@ -285,25 +287,54 @@ TEST_F(GlGraphicsDeviceTest, MipmapsFollowTheTextureAtEveryScale) {
     Device().DestroyTexture(texture);
 }
 
-TEST_F(GlGraphicsDeviceTest, ScreenEffectScalesThePicture) {
+TEST_F(GlGraphicsDeviceTest, TheShakeSwaysTheWorldAFewPixelsAndLeavesTheUiStill) {
+    // A quarter of the 1280x800 screen: the world is red left of x 160, the UI a green
+    // square drawn after the world's command.
     DrawList list = EmptyFrame();
-    AddQuad(list, {.x = 24, .y = 16, .width = 16, .height = 16, .color = Pack(255, 0, 0)});
-    Image plain = Draw(list);
+    list.width = 320;
+    list.height = 200;
+    AddQuad(list, {.x = 0, .y = 0, .width = 160, .height = 200, .color = Pack(255, 0, 0)});
+    AddQuad(list, {.x = 150, .y = 90, .width = 20, .height = 20, .color = Pack(0, 255, 0)});
+    const Image plain = Draw(list);
+    auto uiOf = [](const Image& image) {
+        std::vector<uint8_t> pixels;
+        for (int y = 90; y < 110; ++y)
+            for (int x = 150; x < 170; ++x)
+                pixels.insert(pixels.end(), image.Pixel(x, y), image.Pixel(x, y) + 3);
+        return pixels;
+    };
+    // Where the red ends on a row away from the UI.
+    auto edgeOf = [](const Image& image) {
+        int x = 0;
+        while (x < image.width && At(image, x, 40).r >= 128)
+            ++x;
+        return x - 160;
+    };
 
-    list.effect = {.enabled = true, .value = 0, .zoom = 1};
-    Image still = Draw(list);
-    EXPECT_EQ(still.pixels, plain.pixels);
+    list.effect = {.enabled = true, .value = 1, .zoom = 0, .commandCount = 1};
+    EXPECT_EQ(Draw(list).pixels, plain.pixels) << "no strength, no shake";
 
-    list.effect.zoom = 2;
-    Image zoomed = Draw(list);
-    ExpectNear(plain, 18, 24, {0, 0, 0});
-    ExpectNear(zoomed, 18, 24, {255, 0, 0});
-    ExpectNear(zoomed, 4, 24, {0, 0, 0});
-
-    list.effect = {.enabled = true, .value = 1, .zoom = 1};
-    list.time = 0.3f;
-    Image shaken = Draw(list);
-    EXPECT_NE(shaken.pixels, plain.pixels);
+    struct Case {
+        float strength;
+        float reach;  // pixels: 1.5 a step on 800 rows, a quarter of that here, 10 steps at most
+    };
+    for (const Case& c : {Case{2, 0.75f}, Case{8, 3}, Case{100, 3.75f}}) {
+        list.effect.zoom = c.strength;
+        int least = 1000, most = -1000;
+        for (int frame = 0; frame < 30; ++frame) {
+            list.time = 0.05f * float(frame);
+            const Image shaken = Draw(list);
+            const int edge = edgeOf(shaken);
+            least = std::min(least, edge);
+            most = std::max(most, edge);
+            EXPECT_EQ(uiOf(shaken), uiOf(plain)) << "strength " << c.strength << " at " << list.time;
+        }
+        EXPECT_GE(float(least), -c.reach - 1) << "strength " << c.strength;
+        EXPECT_LE(float(most), c.reach + 1) << "strength " << c.strength;
+        if (c.strength >= 8) {
+            EXPECT_GE(most - least, 3) << "strength " << c.strength << " hardly moves";
+        }
+    }
 }
 
 }  // namespace

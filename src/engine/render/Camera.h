@@ -95,7 +95,7 @@ private:
     int64_t _cullingMask = 0xffffffff;
     bool _effectEnabled = false;
     float _effectValue = 0;
-    float _effectZoom = 1;
+    float _effectZoom = 0;
     int _pixelWidth = 1280, _pixelHeight = 800;
 };
 

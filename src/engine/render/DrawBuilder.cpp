@@ -55,7 +55,7 @@ void DrawBuilder::SetState(TextureId texture, ShaderKind shader, BlendMode blend
 
 DrawCommand& DrawBuilder::OpenCommand() {
     const auto indexCount = uint32_t(_list.indices.size());
-    if (!_list.commands.empty()) {
+    if (_list.LastCommandOpen()) {
         DrawCommand& last = _list.commands.back();
         if (last.firstIndex + last.indexCount == indexCount && SameState(last, _state))
             return last;

@@ -52,11 +52,17 @@ struct DrawCommand {
     uint32_t indexCount = 0;
 };
 
-/// A distortion applied to the finished picture: the camera shake.
+/// A full-screen pass over what the cameras drew: the tavern's camera shake. The first
+/// `commandCount` commands (the cameras up to and including the main one) are drawn into
+/// an offscreen picture that is copied to the frame through the pass; the commands after
+/// them, the screen-space UI among them, are drawn over the result and stay still.
 struct ScreenEffect {
+    static constexpr uint32_t kAllCommands = UINT32_MAX;
+
     bool enabled = false;
-    float value = 0;  // strength, 0..1
-    float zoom = 1;
+    float value = 0;  // the camera's fill setting, handed on; the shake does not read it
+    float zoom = 0;   // shake strength: 0 holds still, each step moves a pixel or two further
+    uint32_t commandCount = kAllCommands;
 };
 
 /// Everything needed to draw one frame, built by the engine and consumed by the
@@ -71,6 +77,10 @@ struct DrawList {
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand> commands;
+
+    /// The last command may take further quads: there is one, and it does not end the
+    /// part of the frame under the screen effect.
+    bool LastCommandOpen() const { return !commands.empty() && commands.size() != effect.commandCount; }
 
     void Clear() {
         vertices.clear();

@@ -72,12 +72,17 @@ const DrawList& RenderSystem::Build(const World& world, int width, int height) {
     }
     std::stable_sort(_cameras.begin(), _cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    Camera* main = Camera::Main();
+    if (main && &main->GetWorld() != &world)
+        main = nullptr;
     for (size_t i = 0; i < _cameras.size(); ++i) {
         _cameras[i]->SetPixelSize(_list.width, _list.height);
         DrawCamera(*_cameras[i], i == 0);
+        if (_cameras[i] == main && main->Effect().enabled) {
+            _list.effect = main->Effect();
+            _list.effect.commandCount = uint32_t(_list.commands.size());
+        }
     }
-    if (Camera* main = Camera::Main(); main && &main->GetWorld() == &world)
-        _list.effect = main->Effect();
     _stats.cameras = int(_cameras.size());
     DrawScreenSpace(_list.width, _list.height);
     return _list;

@@ -20,6 +20,7 @@
 #include "engine/motion/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
 namespace nk {
@@ -92,9 +93,10 @@ void BrawlManager::End() {
         return;
     _ended = true;
     World& world = GetWorld();
-    for (ImageBubble* bubble : world.FindAll<ImageBubble>()) {
+    for (ImageBubble* bubble : AllBubbles()) {
         bubble->Block();
-        bubble->CloseBubble(true);
+        if (bubble->GetObject().IsActiveSelf())
+            bubble->CloseBubble(true);
     }
     for (RotatingCounter* counter : world.FindAll<RotatingCounter>())
         world.Destroy(counter->GetObject());
@@ -104,6 +106,21 @@ void BrawlManager::End() {
     StartRoutine(ShowOff());
     for (Controllable* control : world.FindAll<Controllable>())
         world.Destroy(*control);
+}
+
+std::vector<ImageBubble*> BrawlManager::AllBubbles() const {
+    // A hidden bubble is an inactive object, which the world's searches pass over; it
+    // must be blocked too, or a customer could call it up again after the end.
+    std::vector<ImageBubble*> bubbles;
+    for (Scene* scene : GetWorld().Scenes()) {
+        for (size_t i = 0; i < scene->RootCount(); ++i) {
+            if (Object* root = scene->Root(i)) {
+                for (ImageBubble* bubble : root->GetComponentsInChildren<ImageBubble>(true))
+                    bubbles.push_back(bubble);
+            }
+        }
+    }
+    return bubbles;
 }
 
 void BrawlManager::BrawlFailCharacterHandler() {

@@ -9,6 +9,7 @@
 namespace nk {
 
 class CameraShaker;
+class ImageBubble;
 class Random;
 class StateTableBrawl;
 
@@ -75,6 +76,8 @@ protected:
 private:
     Routine ShowOff();
     void FindShaker();
+    /// Every order bubble of the world, hidden ones included.
+    std::vector<ImageBubble*> AllBubbles() const;
     void OnBrawlStart(StateTableBrawl* state);
     void OnBrawlSucces(StateTableBrawl* state);
     void OnBrawlFail(StateTableBrawl* state);

@@ -146,6 +146,7 @@ void ImageBubble::OnDestroy() {
 void ImageBubble::OnDisable() {
     // Waits end with the deactivation, so no clip end will clear these.
     _isShowing = false;
+    _closeAfterShow = false;
     _isDissappearing = false;
     _fillCoroutine = 0;
 }
@@ -221,6 +222,7 @@ void ImageBubble::OrderForm() {
 void ImageBubble::ShowIfHidden() {
     if (!_started)
         _calledBeforeStart = true;
+    _closeAfterShow = false;  // the newest call wins
     Object& object = GetObject();
     if (object.IsActiveSelf() && !_isDissappearing)
         return;
@@ -232,7 +234,15 @@ void ImageBubble::ShowIfHidden() {
     CancelTimer(_hideTimer);
     if (Animator* clips = bubbleAnimator.Get())
         clips->Play(kShowState);
-    _showTimer = After(ClipLength(kShowState), [this] { _isShowing = false; });
+    _showTimer = After(ClipLength(kShowState), [this] { EndShow(); });
+}
+
+void ImageBubble::EndShow() {
+    _isShowing = false;
+    if (!_closeAfterShow)
+        return;
+    _closeAfterShow = false;
+    CloseBubble(true);
 }
 
 void ImageBubble::ShowMeter(Component& o, bool show) {
@@ -347,12 +357,15 @@ void ImageBubble::StopFill() {
 
 void ImageBubble::CloseBubble(bool animate) {
     if (!animate) {
+        _closeAfterShow = false;
         StopDrain();
         GetObject().SetActive(false);
         return;
     }
-    if (_isShowing)
+    if (_isShowing) {
+        _closeAfterShow = true;
         return;
+    }
     _isDissappearing = true;
     if (Animator* clips = bubbleAnimator.Get())
         clips->Play(kHideState);

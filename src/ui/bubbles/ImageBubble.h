@@ -65,14 +65,15 @@ public:
     void CallFillBubble(Component& o, float time);
     /// Freezes the ring where it is.
     void StopFill();
-    /// Hides at once, or with the hide animation (ignored while the show animation runs).
+    /// Hides at once, or with the hide animation. An animated close asked for while the
+    /// show animation runs plays when the show ends, unless an order call comes first.
     void CloseBubble(bool animate);
     void ShowBrokenHeart();
     void HideBrokenHeart();
     /// Every later CallBubble and CallFillBubble is ignored, for good.
     void Block() { _isBlocked = true; }
     /// The show clip's end.
-    void OnShowFinish() { _isShowing = false; }
+    void OnShowFinish() { EndShow(); }
 
     bool IsShowing() const { return _isShowing; }
     bool IsDisappearing() const { return _isDissappearing; }
@@ -113,6 +114,8 @@ private:
     bool FollowSpot();
     void OrderForm();
     void ShowIfHidden();
+    /// The show animation is over: runs the close that waited for it, if any.
+    void EndShow();
     void ShowMeter(Component& o, bool show);
     void ShowIcons(const std::vector<std::string>& ids);
     void StopDrain();
@@ -127,6 +130,7 @@ private:
     RoutineId _fillCoroutine = 0;
     bool _isDissappearing = false;
     bool _isShowing = false;
+    bool _closeAfterShow = false;
     float _center = 0;
     float _anchor = 0;
     float _tipThreshold = kTipThreshold;

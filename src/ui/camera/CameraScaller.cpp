@@ -230,10 +230,13 @@ void ScaleFactorController::Describe(Schema<ScaleFactorController>& schema) {
 // CameraShaker ---------------------------------------------------------------
 
 void CameraShaker::OnLateUpdate() {
-    Camera* camera = GetComponent<Camera>();
-    if (!camera)
-        return;
-    camera->SetEffect({fill > 0, fill, float(zoom)});
+    if (Camera* camera = GetComponent<Camera>())
+        camera->SetEffect({.enabled = zoom > 0, .value = fill, .zoom = float(std::max(zoom, 0))});
+}
+
+void CameraShaker::OnDisable() {
+    if (Camera* camera = GetComponent<Camera>())
+        camera->SetEffect({});
 }
 
 void CameraShaker::Describe(Schema<CameraShaker>& schema) {

@@ -119,8 +119,11 @@ private:
     bool _enableEvent = false;
 };
 
-/// The tavern brawl's screen shake on the main camera: `fill` is its strength and
-/// `zoom` grows with the number of brawls running.
+/// The tavern brawl's screen shake, a full-screen pass over what the main camera draws
+/// (the screen-space UI drawn after it stays still). `zoom` is the strength: 0 holds the
+/// picture still and skips the pass, and the brawl manager raises it by 2 for each brawl
+/// running; each step sways the picture a pixel or two further. `fill` is handed to the
+/// pass as it is set and does not move the picture.
 class CameraShaker final : public Component {
 public:
     float fill = 0;
@@ -130,6 +133,8 @@ public:
 
 protected:
     void OnLateUpdate() override;
+    /// The camera stops shaking with it.
+    void OnDisable() override;
 };
 
 /// Pins the sorting of the canvas on its object when it starts.

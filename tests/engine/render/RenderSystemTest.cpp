@@ -16,13 +16,20 @@ namespace {
 
 using testing::LogCapture;
 
-/// Notes the name of its object when drawn.
+/// Notes the name of its object when drawn; with `emits`, also draws a plain quad.
 class Probe : public Renderer {
 public:
     std::vector<std::string>* drawn = nullptr;
     bool screen = false;
+    bool emits = false;
 
-    void Draw(DrawBuilder&, const RenderView&) override { drawn->push_back(GetObject().Name()); }
+    void Draw(DrawBuilder& builder, const RenderView&) override {
+        drawn->push_back(GetObject().Name());
+        if (!emits)
+            return;
+        builder.SetState(0, nullptr);
+        builder.AddQuad(Quad{});
+    }
     Rect WorldBounds() const override {
         const Vec2 at(GetObject().WorldPosition());
         return Rect{at.x - 0.5f, at.y - 0.5f, 1, 1};
@@ -114,6 +121,26 @@ TEST_F(RenderSystemTest, PhaseTimeAndEffectReachTheList) {
     EXPECT_FLOAT_EQ(list.phase, std::sin(5 * list.time));
     EXPECT_TRUE(list.effect.enabled);
     EXPECT_FLOAT_EQ(list.effect.zoom, 1.2f);
+}
+
+TEST_F(RenderSystemTest, TheEffectCoversTheMainCameraAndNotTheScreenSpaceDrawnAfterIt) {
+    camera->GetObject().SetTag("MainCamera");
+    AddProbe("world", "Default", 0)->emits = true;
+    Probe* ui = AddProbe("ui", "Default", 0);
+    ui->screen = true;
+    ui->emits = true;
+    world.Step(0.1);
+    for (bool shaking : {false, true}) {
+        camera->SetEffect({.enabled = shaking, .zoom = 4});
+        const DrawList& list = system.Build(world, 64, 64);
+        if (!shaking) {
+            EXPECT_EQ(list.commands.size(), 1u) << "quads of one state share a command";
+            continue;
+        }
+        ASSERT_EQ(list.commands.size(), 2u) << "the UI's quad must not join the shaken command";
+        EXPECT_EQ(list.effect.commandCount, 1u);
+        EXPECT_EQ(list.commands[1].firstIndex, list.commands[0].indexCount);
+    }
 }
 
 TEST_F(RenderSystemTest, SpritesOfOnePageAndMaterialBatchIntoOneCommand) {

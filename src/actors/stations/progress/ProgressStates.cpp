@@ -85,14 +85,29 @@ void DestroyedObjects::Describe(Schema<DestroyedObjects>& schema) {
         .Field("enabledGOs", &DestroyedObjects::enabledGOs);
 }
 
+bool StateDestroyed::CanBeRepaired() const {
+    BalanceSheet* balance = BalanceSheet::Instance();
+    return balance && !balance->usableStateSheet.Get(id)["#onClickAction"].empty();
+}
+
 void StateDestroyed::OnStart() {
     Usable* usable = GetUsable();
     Object* line = usable && usable->nodeNPC ? &usable->nodeNPC->GetObject() : nullptr;
     if (line)
         line->SetActive(false);
-    if (usable)
-        usable->forceBubble = true;
-    StateProgressBarRequireActivate::OnStart();
+    if (CanBeRepaired()) {
+        if (usable)
+            usable->forceBubble = true;
+        StateProgressBarRequireActivate::OnStart();
+    } else {
+        // Nothing to call for: the station's bubble closes as that of any station nobody
+        // waits at, and the wreck takes no clicks and shows no hover.
+        UsableState::OnStart();
+        if (usable)
+            usable->forceBubble = false;
+        if (BoxCollider2D* collider = GetComponent<BoxCollider2D>())
+            collider->SetEnabled(false);
+    }
 
     auto* record = GetObject().AddComponent<DestroyedObjects>();
     if (line)

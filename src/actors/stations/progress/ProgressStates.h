@@ -47,16 +47,22 @@ public:
     std::vector<Ref<Object>> enabledGOs;
 };
 
-/// A wrecked station waiting for its repair. Its line is closed (the queue head's object
-/// is switched off) and its bubble stays up without a customer; every sprite of the
-/// station goes out except those under its descendants named "Destroyed", which come on.
-/// The changes are listed in a DestroyedObjects record. The repair's first firing lets
-/// the bubble close again and starts the work as the waiting state does.
+/// A wrecked station. Its line is closed (the queue head's object is switched off) and
+/// every sprite of the station goes out except those under its descendants named
+/// "Destroyed", which come on; the changes are listed in a DestroyedObjects record.
+///
+/// When its row names a click action, that is the repair: the exclamation calls for it
+/// as in the waiting state and stays up without a customer, and the repair's first
+/// firing lets the bubble close again and starts the work as the waiting state does.
+/// A row without one is a wreck for good: no exclamation, and the station's collider
+/// goes off, so that it takes no clicks.
 class StateDestroyed : public StateProgressBarRequireActivate {
 public:
     static constexpr const char* kWreckName = "Destroyed";
 
     void OnActionFire(Action* action) override;
+    /// The row names a click action.
+    bool CanBeRepaired() const;
 
 protected:
     void OnStart() override;

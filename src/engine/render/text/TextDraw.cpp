@@ -71,7 +71,7 @@ private:
 
 DrawCommand& CommandFor(DrawList& list, TextureId texture, const std::optional<ClipRect>& clip) {
     const auto end = uint32_t(list.indices.size());
-    if (!list.commands.empty()) {
+    if (list.LastCommandOpen()) {
         DrawCommand& last = list.commands.back();
         if (last.texture == texture && last.shader == ShaderKind::Text && last.blend == BlendMode::Alpha &&
             last.params == Vec4(0) && last.clip == clip && last.firstIndex + last.indexCount == end) {

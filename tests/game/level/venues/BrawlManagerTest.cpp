@@ -1,5 +1,7 @@
 #include "game/actors/venues/tavern/TavernFixture.h"
 
+#include "ui/bubbles/ImageBubble.h"
+
 #include "engine/base/Random.h"
 #include "engine/scene/SceneFile.h"
 
@@ -29,19 +31,31 @@ protected:
 };
 
 TEST_F(BrawlManagerTest, RunningBrawlsSlowPatienceAndShakeTheCamera) {
+    // What the camera hands the screen pass after the frame: off while nothing shakes.
+    auto expectPass = [this](bool on, float strength, const char* when) {
+        Frame();
+        const ScreenEffect effect = shaker->GetComponent<Camera>()->Effect();
+        EXPECT_EQ(effect.enabled, on) << when;
+        EXPECT_FLOAT_EQ(effect.zoom, strength) << when;
+    };
+    expectPass(false, 0, "before any brawl");
     Table first = AddTable("T1");
     Table second = AddTable("T2", true);
     StartBrawl("A", first);
+    expectPass(true, 2, "one brawl");
     StartBrawl("B", second);
     EXPECT_EQ(manager->BrawlCount(), 2);
     EXPECT_FLOAT_EQ(Satisfaction::globalSatisfactionSpeedModifier, 0.9f);
     EXPECT_EQ(shaker->zoom, 4);
+    expectPass(true, 4, "two brawls");
     first.Brawl()->Service();
     EXPECT_FLOAT_EQ(Satisfaction::globalSatisfactionSpeedModifier, 0.9f);
     EXPECT_EQ(shaker->zoom, 2);
+    expectPass(true, 2, "one calmed");
     second.Brawl()->Service();
     EXPECT_FLOAT_EQ(Satisfaction::globalSatisfactionSpeedModifier, 1);
     EXPECT_EQ(shaker->zoom, 0);
+    expectPass(false, 0, "both calmed");
     EXPECT_EQ(first.State(), "tableWrecked");
     EXPECT_EQ(second.State(), "tableFixed");
 }
@@ -81,8 +95,17 @@ TEST_F(BrawlManagerTest, TwoLostBrawlsEndTheLevelOnceAndTheResultReadsAsLost) {
     StartBrawl("A", first, "3");
     StartBrawl("B", second, "3");
     Object& heroine = Heroine();
+    // Two order bubbles: one up when the brawl is lost, one hidden then.
+    auto* open = world.CreateObject("Bubble_Open").AddComponent<ImageBubble>();
+    auto* hidden = world.CreateObject("Bubble_Hidden").AddComponent<ImageBubble>();
+    Frame();
+    open->CallBubble(*first.usable, "cider", false);
+    ASSERT_TRUE(open->GetObject().IsActiveSelf());
     Run(2.1);
     EXPECT_TRUE(manager->HasEnded());
+    EXPECT_FALSE(open->GetObject().IsActiveSelf());
+    hidden->CallBubble(*second.usable, "cider", false);
+    EXPECT_FALSE(hidden->GetObject().IsActiveSelf()) << "a bubble hidden at the end stays hidden";
     EXPECT_EQ(heroine.GetComponent<Controllable>(), nullptr);  // she takes no more requests
     EXPECT_TRUE(effect.IsActive());
     EXPECT_FALSE(LevelComplete::isLevelLost);

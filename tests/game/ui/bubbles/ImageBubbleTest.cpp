@@ -1,10 +1,15 @@
+#include "engine/motion/AnimationClip.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/AnimatorGraph.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "ui/bubbles/ImageBubble.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,22 @@ protected:
             world.Step(kStep);
     }
     bool Shown() const { return bubble->GetObject().IsActiveSelf(); }
+
+    /// Show and hide clips of the given lengths, in seconds, on the bubble's animator.
+    void GiveClips(double show, double hide) {
+        auto graph = std::make_shared<AnimatorGraph>();
+        AnimatorLayer& layer = graph->AddLayer("Base");
+        layer.states = {
+            {.name = "Idle"}, {.name = ImageBubble::kShowState}, {.name = ImageBubble::kHideState}};
+        auto* clips = bubble->GetObject().AddComponent<Animator>();
+        clips->SetGraph(graph);
+        auto clip = [](double length) {
+            return AnimationClip::Parse("bubble.clip.xml", fmt::format(R"(<clip length="{}"/>)", length));
+        };
+        clips->OverrideClip(ImageBubble::kShowState, clip(show));
+        clips->OverrideClip(ImageBubble::kHideState, clip(hide));
+        bubble->bubbleAnimator = Ref<Animator>(clips);
+    }
 
     World world;
     RectTransform* rect = nullptr;
@@ -96,17 +117,68 @@ TEST_F(ImageBubbleTest, ANewCallEndsTheOldDrain) {
     }
 }
 
-TEST_F(ImageBubbleTest, AnAnimatedCloseWaitsForTheShowToEnd) {
+// A close that comes while the bubble is still popping up is carried out once it is up,
+// unless a newer order asks for the bubble again: a lost brawl blocks and closes every
+// bubble, including those that just began to show.
+TEST_F(ImageBubbleTest, AnAnimatedCloseDuringTheShowClosesOnceTheShowHasEnded) {
+    constexpr double kShow = 0.3, kHide = 0.2;
+    GiveClips(kShow, kHide);
+    using Step = void (*)(ImageBubble&, Customer&);
+    struct Case {
+        const char* name;
+        Step duringShow;
+        bool shownAtEnd;
+    };
+    const Case cases[] = {
+        {"a close", [](ImageBubble& b, Customer&) { b.CloseBubble(true); }, false},
+        {"a close, then a new order",
+         [](ImageBubble& b, Customer& c) {
+             b.CloseBubble(true);
+             b.CallBubble(c, "pie", false);
+         },
+         true},
+        {"a close, then a thought",
+         [](ImageBubble& b, Customer& c) {
+             b.CloseBubble(true);
+             b.CallThinkBubble(c);
+         },
+         true},
+        // Last, as it blocks the bubble for good.
+        {"blocked and closed",
+         [](ImageBubble& b, Customer& c) {
+             b.Block();
+             b.CloseBubble(true);
+             b.CallBubble(c, "pie", false);  // blocked: ignored
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        bubble->CallBubble(*adult, "tea", false);
+        Run(kShow / 3);
+        ASSERT_TRUE(bubble->IsShowing()) << c.name;
+        c.duringShow(*bubble, *adult);
+        Run(kShow / 3);
+        EXPECT_TRUE(Shown()) << c.name << ": the show plays to its end";
+        Run(kShow / 3 + kHide + 0.1);
+        EXPECT_EQ(Shown(), c.shownAtEnd) << c.name;
+        EXPECT_FALSE(bubble->IsDisappearing()) << c.name;
+        bubble->CloseBubble(false);
+        Run(kStep);
+    }
+}
+
+TEST_F(ImageBubbleTest, AnOrderDuringTheHideBringsTheBubbleBack) {
+    GiveClips(0.3, 0.2);
     bubble->CallBubble(*adult, "tea", false);
-    bubble->CloseBubble(true);  // during the show: ignored
-    Run(0.1);
-    EXPECT_TRUE(Shown());
-    bubble->CloseBubble(true);
-    bubble->CallBubble(*adult, "pie", false);  // during the hide: back again
-    Run(0.1);
-    EXPECT_TRUE(Shown());
+    Run(0.4);
     bubble->CloseBubble(true);
     Run(0.1);
+    EXPECT_TRUE(bubble->IsDisappearing());
+    bubble->CallBubble(*adult, "pie", false);
+    Run(0.6);
+    EXPECT_TRUE(Shown());
+    bubble->CloseBubble(true);
+    Run(0.3);
     EXPECT_FALSE(Shown());
 }
 

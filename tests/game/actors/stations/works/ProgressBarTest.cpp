@@ -1,6 +1,7 @@
 #include "game/actors/stations/works/WorksFixture.h"
 
 #include "actors/stations/TargetObject.h"
+#include "ui/bubbles/ImageBubble.h"
 #include "ui/counters/Counters.h"
 
 namespace nk::testing {
@@ -162,31 +163,46 @@ TEST_F(ProgressBarTest, TheEndMovesOnlyTheWorkerAndAHelperGoesHomeOnlyWithNothin
     }
 }
 
-TEST_F(ProgressBarTest, AWreckShowsOnlyItsDamageUntilTheRepairBegins) {
-    Usable& rack = Rack(2, false);
-    Object& line = world.CreateObject("Line", &rack.GetObject());
-    rack.nodeNPC = line.AddComponent<NodeUsable>();
-    auto* body = rack.GetObject().AddComponent<SpriteRenderer>();
-    Object& wreck = world.CreateObject("Destroyed", &rack.GetObject());
-    auto* damage = wreck.AddComponent<SpriteRenderer>();
-    damage->SetEnabled(false);
-    wreck.SetActive(false);
+// A wreck whose row names a repair calls for it until the repair begins; one without is
+// broken for good and asks for nothing.
+TEST_F(ProgressBarTest, AWreckShowsOnlyItsDamageAndCallsOnlyForARepairItHas) {
+    for (bool repairable : {true, false}) {
+        SCOPED_TRACE(repairable ? "repairable" : "broken for good");
+        Usable& rack = Rack(2, false);
+        Object& line = world.CreateObject("Line", &rack.GetObject());
+        rack.nodeNPC = line.AddComponent<NodeUsable>();
+        auto* body = rack.GetObject().AddComponent<SpriteRenderer>();
+        Object& wreck = world.CreateObject("Destroyed", &rack.GetObject());
+        auto* damage = wreck.AddComponent<SpriteRenderer>();
+        damage->SetEnabled(false);
+        wreck.SetActive(false);
+        Object& bubble = world.CreateObject("Bubble_Rack");
+        rack.imageBubble = bubble.AddComponent<ImageBubble>();
+        Frame();
+        ASSERT_FALSE(bubble.IsActiveSelf());
 
-    rack.SendFSMEvent("wreck");
-    Frame();
-    EXPECT_FALSE(line.IsActiveSelf());
-    EXPECT_TRUE(rack.forceBubble);
-    EXPECT_FALSE(body->IsEnabled());
-    EXPECT_TRUE(wreck.IsActiveSelf());
-    EXPECT_TRUE(damage->IsEnabled());
-    auto* record = rack.GetObject().GetComponent<DestroyedObjects>();
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->enabledSRs.size(), 1u);
-    EXPECT_EQ(record->disabledGOs.size(), 1u);
+        rack.SendFSMEvent(repairable ? "wreck" : "break");
+        Frame();
+        EXPECT_FALSE(line.IsActiveSelf());
+        EXPECT_FALSE(body->IsEnabled());
+        EXPECT_TRUE(wreck.IsActiveSelf());
+        EXPECT_TRUE(damage->IsEnabled());
+        auto* record = rack.GetObject().GetComponent<DestroyedObjects>();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->enabledSRs.size(), 1u);
+        EXPECT_EQ(record->disabledGOs.size(), 1u);
+        EXPECT_EQ(rack.forceBubble, repairable);
+        EXPECT_EQ(bubble.IsActiveSelf(), repairable) << "the exclamation";
+        EXPECT_EQ(ColliderOn(rack), repairable) << "takes clicks";
 
-    rack.OnActionFire(nullptr);
-    EXPECT_FALSE(rack.forceBubble);
-    EXPECT_EQ(rack.ActiveStateName(), "dishWork");
+        if (repairable) {
+            rack.OnActionFire(nullptr);
+            EXPECT_FALSE(rack.forceBubble);
+            EXPECT_EQ(rack.ActiveStateName(), "dishWork");
+        }
+        world.DestroyNow(rack.GetObject());
+        world.DestroyNow(bubble);
+    }
 }
 
 }  // namespace

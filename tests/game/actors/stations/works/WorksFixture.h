@@ -42,6 +42,7 @@ protected:
                        {"crateGive", "StateRestock", "", "", ""},
                        {"dishWait", "StateProgressBarRequireActivate", "", "", "controllableMakeProgress"},
                        {"dishWreck", "StateDestroyed", "", "", "controllableMakeProgress"},
+                       {"dishBroken", "StateDestroyed", "", "", ""},
                        {"dishWork", "StateProgressBarWorking", "3", "", "controllableMakeProgress"},
                        {"dishDone", "StateProgressBarComplete", "", "", ""},
                        {"cakeOnce", "StatePickOnce", "", "", "controllablePickItem"},
@@ -65,7 +66,8 @@ protected:
                   "<state name=\"dishWreck\"><on event=\"onService\" to=\"dishWork\"/></state>"
                   "<state name=\"dishWork\"><on event=\"onComplete\" to=\"dishDone\"/></state>"
                   "<state name=\"dishDone\"/>"
-                  "<any><on event=\"wreck\" to=\"dishWreck\"/></any>"
+                  "<state name=\"dishBroken\"/>"
+                  "<any><on event=\"wreck\" to=\"dishWreck\"/><on event=\"break\" to=\"dishBroken\"/></any>"
                   "</machine>");
     }
 

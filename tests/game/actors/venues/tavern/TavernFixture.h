@@ -50,6 +50,7 @@ protected:
         camera.SetTag("MainCamera");
         camera.AddComponent<Camera>();
         shaker = camera.AddComponent<CameraShaker>();
+        shaker->zoom = 0;  // still until a brawl, as the tavern scene has it
         manager = world.CreateObject("Brawls").AddComponent<BrawlManager>();
         AddStation("Exit", "Exit").nodeNPC->_isExit = true;
     }
