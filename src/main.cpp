@@ -59,9 +59,13 @@ int main(int argc, char** argv) {
     std::filesystem::path dataFolder = DefaultDataFolder();
     std::string userFolder;
     bool version = false;
+    std::string startScene;
     app.add_option("--data-dir", dataFolder, "Folder of the game's data");
     app.add_option("--user-dir", userFolder, "Folder for saves and settings (default: $XDG_DATA_HOME/nelka)");
     app.add_flag("--version", version, "Print the version and exit");
+    app.add_option(
+        "--scene", startScene,
+        "Start on this scene; a level's location (\"01_louisiana_studio\") opens the level picker");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -75,6 +79,10 @@ int main(int argc, char** argv) {
     }
     if (!std::filesystem::is_regular_file(dataFolder / "scenes" / (std::string(nk::kFirstScene) + ".xml"))) {
         return Fail("no game data in " + dataFolder.string() + " (give the folder with --data-dir)");
+    }
+    if (!startScene.empty()) {
+        if (std::optional<std::string> problem = nk::StartSceneProblem(dataFolder, startScene))
+            return Fail(*problem + " (see --scene in --help)");
     }
 
     bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
@@ -99,9 +107,11 @@ int main(int argc, char** argv) {
         nk::Platform platform = desktop.Devices();
         platform.audio = audio.get();
 
-        nk::Engine engine(platform, {.dataFolder = dataFolder, .userFolder = folders.Data()});
+        nk::Engine engine(
+            platform,
+            {.dataFolder = dataFolder, .userFolder = folders.Data(), .desktopFolder = folders.Desktop()});
         nk::RegisterGameClasses();
-        nk::StartGame(engine);
+        nk::StartGame(engine, startScene);
         CatchTermination();
         while (!engine.IsQuitting()) {
             if (terminationRequested)

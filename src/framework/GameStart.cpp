@@ -69,8 +69,18 @@ void RegisterGameClasses() {
     RegisterIntro();
 }
 
-void StartGame(Engine& engine) {
-    engine.Scenes().LoadNow(kFirstScene, LoadMode::Replace);
+void StartGame(Engine& engine, std::string_view scene) {
+    engine.Scenes().LoadNow(scene.empty() ? std::string(kFirstScene) : std::string(scene), LoadMode::Replace);
+}
+
+std::optional<std::string> StartSceneProblem(const std::filesystem::path& data, std::string_view name) {
+    const bool plain = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." &&
+                       name != ".." && name.front() != '-';
+    if (!plain)
+        return "'" + std::string(name) + "' is not a scene name";
+    if (!std::filesystem::is_regular_file(data / "scenes" / (std::string(name) + ".xml")))
+        return "no scene '" + std::string(name) + "' in " + (data / "scenes").string();
+    return std::nullopt;
 }
 
 }  // namespace nk

@@ -2,6 +2,11 @@
 
 #include "framework/startup/GDPR.h"
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace nk {
 
 class Engine;
@@ -16,7 +21,13 @@ inline const char* const kFirstScene = GDPR::FirstSceneFor(GDPR::LegalHost());
 /// Safe to call more than once.
 void RegisterGameClasses();
 
-/// Opens the first scene. Throws LoadError when it is missing or broken.
-void StartGame(Engine& engine);
+/// Opens the first scene, or `scene` when given: a level scene opened that way starts
+/// the developer's level picker of its chapter. Throws LoadError when the scene is
+/// missing or broken.
+void StartGame(Engine& engine, std::string_view scene = {});
+
+/// Why `name` can't be a scene to start on in the data folder `data`: it isn't a plain
+/// scene name, or the folder has no such scene. Nothing when it can be.
+std::optional<std::string> StartSceneProblem(const std::filesystem::path& data, std::string_view name);
 
 }  // namespace nk

@@ -96,6 +96,7 @@ std::shared_ptr<const MachineGraph> MachineGraph::Parse(std::string file, std::s
 
 void StateMachine::Describe(Schema<StateMachine>& schema) {
     schema.Field("graph", &StateMachine::_graphPath);
+    schema.Field("start", &StateMachine::_startState);
     schema.Handler("SendEvent", &StateMachine::SendEvent);
     schema.Handler("Reset", &StateMachine::Reset);
 }
@@ -112,7 +113,15 @@ void StateMachine::SetGraphPath(std::string path) {
 void StateMachine::SetGraph(std::shared_ptr<const MachineGraph> graph) {
     _graph = std::move(graph);
     _built.reset();
-    _active = _graph && !_graph->States().empty() ? _graph->Start() : -1;
+    _active = _graph && !_graph->States().empty() ? StartIndex() : -1;
+}
+
+void StateMachine::SetStartState(std::string state) {
+    EnsureGraph();
+    const bool atStart = _graph && _active == StartIndex();
+    _startState = std::move(state);
+    if (atStart)
+        _active = StartIndex();
 }
 
 MachineGraph& StateMachine::EditGraph() {
@@ -133,7 +142,19 @@ void StateMachine::EnsureGraph() {
         _loadFailed = !_graph;
     }
     if (_active < 0 && _graph && !_graph->States().empty())
-        _active = _graph->Start();
+        _active = StartIndex();
+}
+
+int StateMachine::StartIndex() const {
+    if (_startState.empty())
+        return _graph->Start();
+    int state = _graph->FindState(_startState);
+    if (state < 0) {
+        Log::Error("{}: no start state '{}' in '{}'; starting in its own", GetObject().Name(), _startState,
+                   _graphPath);
+        return _graph->Start();
+    }
+    return state;
 }
 
 const std::string& StateMachine::ActiveStateName() {
@@ -163,7 +184,7 @@ void StateMachine::Send(Pending request) {
         _pending.pop_front();
         if (!_graph)
             continue;
-        int target = next.reset ? _graph->Start() : _graph->Target(_active, next.event);
+        int target = next.reset ? StartIndex() : _graph->Target(_active, next.event);
         if (target >= 0 && !(next.reset && target == _active))
             Enter(target, next.event);
     }

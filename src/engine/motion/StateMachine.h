@@ -74,9 +74,13 @@ public:
     /// Raised after each change with the state left, the state entered and the event.
     Event<const std::string&, const std::string&, const std::string&> stateChanged;
 
-    /// Uses the graph file at `path` and enters its start state.
+    /// Uses the graph file at `path` and enters its start state (or the machine's own,
+    /// the "start" field, which Reset also returns to).
     void SetGraphPath(std::string path);
     void SetGraph(std::shared_ptr<const MachineGraph> graph);
+    /// Starts in `state` instead of the graph's start (empty: the graph's); takes effect
+    /// at once when the machine stands in its start.
+    void SetStartState(std::string state);
     /// The graph built in code; the machine enters its start state on first use.
     MachineGraph& EditGraph();
 
@@ -98,11 +102,15 @@ private:
     };
 
     void EnsureGraph();
+    /// The state the machine starts in: `_startState` when set, else the graph's start.
+    int StartIndex() const;
     /// Queues the request and, unless a change is being announced, works through the queue.
     void Send(Pending request);
     void Enter(int state, const std::string& event);
 
     std::string _graphPath;
+    /// Starts one graph in another of its states; empty: the graph's own start.
+    std::string _startState;
     std::shared_ptr<const MachineGraph> _graph;
     std::shared_ptr<MachineGraph> _built;
     bool _loadFailed = false;

@@ -527,6 +527,9 @@ void TMLevel::FinishLevel() {
         CEManager::inCEContent = false;
         if (menus) {
             menus->currentLMState = TMUIManager::kTitleFace;
+            // The credits come after the story, not after a pause: their back action
+            // must lead to the title, whatever an earlier screen left in the flag.
+            ScrollingMenuLinks::fromLevel = false;
             menus->ChangeFSMState("OnLastLevelEnd");
         }
     } else if (menus) {

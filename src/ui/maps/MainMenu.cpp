@@ -112,6 +112,8 @@ void MainMenu::OnWhoIsWhoButton() {
 }
 
 void MainMenu::OnCreditsButton() {
+    // The title is never a level: the credits' back action must not look for a pause.
+    ScrollingMenuLinks::fromLevel = false;
     SendMenuEvent(EventOf(creditsBtn));
 }
 

@@ -397,41 +397,4 @@ void NelkaLevelMenu::OnFBButton() {
     Log::Info("LEVEL MENU: the studio's page \"link_facebook_nelka\" is not available here");
 }
 
-// The tavern ------------------------------------------------------------------
-
-void TavernLevelMenu::Describe(Schema<TavernLevelMenu>& schema) {
-    schema.Handler("OnLevelButton", &TavernLevelMenu::OnLevelButton);
-}
-
-void TavernLevelMenu::OnStart() {
-    TMInitManager::GUI_SCENE_NAME = kSceneName;
-    BaseSceneManager::Instance()->DoWhenSceneLoaded(
-        "PersistentUI", [] {}, true);
-}
-
-void TavernLevelMenu::OnMenuStart() {
-    TMBaseMenu::OnMenuStart();
-    Show(0.5f);
-}
-
-void TavernLevelMenu::OnLevelButton(int index) {
-    TMInitManager::codeRev = 2;
-    TMInitManager::currentScene = kTavernScene;
-    TMInitManager::currentLevel = "7_" + std::to_string(index);
-    TMUIManager* manager = TMUIManager::Instance();
-    if (index == 1) {
-        TMInitManager::ActivatePlayMode();
-        if (manager)
-            manager->ChangeFSMState("OnLevelBtn");
-    } else {
-        TMInitManager::ActivateShopMode();
-        if (manager)
-            manager->ChangeFSMState("OnComplete");
-    }
-}
-
-void TavernLevelMenu::OnExitButton() {
-    Hide(0.5f);
-}
-
 }  // namespace nk

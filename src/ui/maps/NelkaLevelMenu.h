@@ -131,22 +131,4 @@ private:
     std::string _levelTextKey;
 };
 
-/// The small level menu of the tavern, in a menu scene of its own: its first level is
-/// played straight away, the others open in the pre-level shop.
-class TavernLevelMenu final : public TMBaseMenu {
-public:
-    static constexpr const char* kSceneName = "GUI_Tavern";
-    static constexpr const char* kTavernScene = "07_tavern";
-
-    void OnMenuStart() override;
-    void OnExitButton() override;
-    /// Chooses tavern level `index`.
-    void OnLevelButton(int index);
-
-    static void Describe(Schema<TavernLevelMenu>& schema);
-
-protected:
-    void OnStart() override;
-};
-
 }  // namespace nk

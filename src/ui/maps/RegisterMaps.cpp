@@ -7,6 +7,7 @@
 #include "ui/maps/LevelMenu.h"
 #include "ui/maps/MainMenu.h"
 #include "ui/maps/NelkaLevelMenu.h"
+#include "ui/maps/Selector.h"
 
 namespace nk {
 
@@ -14,8 +15,8 @@ void RegisterMaps() {
     Registry::Add<LevelButton>("LevelButton");
     Registry::Add<LevelMenu, TMBaseMenu>("LevelMenu");
     Registry::Add<NelkaLevelMenu, LevelMenu>("NelkaLevelMenu");
+    Registry::Add<Selector, BaseMenu>("Selector");
     Registry::Add<MainMenu, TMBaseMenu>("MainMenu");
-    Registry::Add<TavernLevelMenu, TMBaseMenu>("TavernLevelMenu");
     // The title and map faces fade by their canvas groups.
     PropertyBindings::BindFloat<CanvasGroup>(
         "groupAlpha", [](CanvasGroup& group) { return group.alpha; },

@@ -2,6 +2,7 @@
 
 #include "MotionFixtures.h"
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
 
 namespace nk::motion_test {
 namespace {
@@ -65,6 +66,27 @@ TEST_F(StateMachineTest, NestedSendsWaitForTheChangeInProgress) {
     EXPECT_EQ(heard,
               (std::vector<std::string>{"Closed>Opening:open", "Opening>Open:opened", "Open>Closed:close"}));
     EXPECT_EQ(machine.ActiveStateName(), "Closed");
+}
+
+TEST_F(StateMachineTest, AMachineCanStartItsGraphElsewhere) {
+    StateMachine& machine = Make(object);
+    machine.SetStartState("Open");
+    EXPECT_EQ(machine.ActiveStateName(), "Open");
+    machine.SendEvent("close");
+    machine.Reset();
+    EXPECT_EQ(machine.ActiveStateName(), "Open");
+
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(line);
+    });
+    StateMachine& wrong = Make(world.CreateObject("Wrong"));
+    wrong.SetStartState("Ajar");
+    Log::RemoveSink(sink);
+    EXPECT_EQ(wrong.ActiveStateName(), "Closed");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no start state 'Ajar'"), std::string::npos) << errors[0];
 }
 
 TEST_F(StateMachineTest, TheStartStateIsThereBeforeAnyFrame) {

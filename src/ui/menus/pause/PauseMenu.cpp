@@ -46,6 +46,7 @@ void PauseMenu::Describe(Schema<PauseMenu>& schema) {
         .Field("closeBtn", &PauseMenu::closeBtn)
         .Field("whoIsWhoBtn", &PauseMenu::whoIsWhoBtn)
         .Field("creditsBtn", &PauseMenu::creditsBtn)
+        .Field("customersBtn", &PauseMenu::customersBtn)
         .Field("_mouseInputBlocker", &PauseMenu::_mouseInputBlocker)
         .Field("_labelToSwap", &PauseMenu::_labelToSwap)
         .Field("confirmationMenu", &PauseMenu::confirmationMenu);
@@ -77,6 +78,7 @@ void PauseMenu::InitButtons() {
     SetShown(continueBtn, !map);
     SetShown(whoIsWhoBtn, map);
     SetShown(creditsBtn, map);
+    SetShown(customersBtn, map);
     SetShown(lumenfoldBtn, false);
     SetShown(supportBtn, true);
 }
@@ -233,6 +235,9 @@ void PauseMenu::LumenfoldButtonHandler() {
 
 void PauseMenu::CustomersButtonHandler() {
     Hide(0);
+    // The gallery's back action reads this flag: left stale by an earlier opener, it
+    // would take the map's face back to a pause that isn't there.
+    ScrollingMenuLinks::fromLevel = !fromLevelMenu;
     Send("OnCustomersBtn");
 }
 

@@ -38,6 +38,9 @@ public:
     Ref<Button> closeBtn;
     Ref<Button> whoIsWhoBtn;
     Ref<Button> creditsBtn;
+    /// The customers gallery, on the map's face only: that gallery stays up until the
+    /// loading overlay clears it, so it can't be opened over a paused level.
+    Ref<Button> customersBtn;
     /// Full-screen blocker behind the window while it is open.
     Ref<Object> _mouseInputBlocker;
     /// The window's title: "gui_pause" in a level, "gui_menu" on the map.
