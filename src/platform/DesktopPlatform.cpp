@@ -7,6 +7,7 @@ DesktopPlatform::DesktopPlatform(const WindowOptions& options) : _window(options
     _platform.graphics = &_graphics;
     _platform.images = &_images;
     _platform.clock = &_clock;
+    _platform.web = &_web;
 }
 
 }  // namespace nk

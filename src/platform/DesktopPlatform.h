@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/Platform.h"
+#include "platform/CurlWebClient.h"
 #include "platform/GlGraphicsDevice.h"
 #include "platform/SdlImageCodec.h"
 #include "platform/SdlWindow.h"
@@ -10,7 +11,7 @@ namespace nk {
 
 /// The devices of the Linux desktop, owned together and lent to the engine as one
 /// Platform: the SDL window with its GL context, the GL graphics device, the SDL
-/// picture codec and the system clock. Lives on the main thread.
+/// picture codec, the system clock and the web client. Lives on the main thread.
 class DesktopPlatform {
 public:
     /// Throws std::runtime_error with one sentence when no window or no graphics can be had.
@@ -28,6 +29,7 @@ private:
     GlGraphicsDevice _graphics;
     SdlImageCodec _images;
     SystemClock _clock;
+    CurlWebClient _web;
     Platform _platform;
 };
 

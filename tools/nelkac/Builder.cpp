@@ -169,6 +169,9 @@ private:
         for (const fs::path& input : job.inputs) {
             hasher.AddField(InputName(input, _source)).AddField(ToHex(hashes.Of(input)));
         }
+        if (job.width > 0) {
+            hasher.AddField(fmt::format("{}x{}", job.width, job.height));
+        }
         return hasher.Hex();
     }
 

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
+#include <fstream>
 #include <map>
+#include <optional>
 
 namespace nk::content {
 
@@ -12,6 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kJpegSuffix = ".jpg.svg";
+constexpr std::string_view kSizesExtension = ".sizes";
+constexpr int kMaxSizePixels = 8192;
 
 bool IsHidden(const fs::path& name) {
     return name.string().starts_with('.');
@@ -51,6 +56,8 @@ public:
             AddTableSource(file, rest, extension);
         } else if (top == "art" && extension == ".svg") {
             AddSvg(file, rest);
+        } else if (top == "art" && extension == kSizesExtension) {
+            AddSizes(file, rest);
         } else if (top == "art") {
             Add(Slashed(rest), Recipe::Copy, file);
         } else if (top == "audio") {
@@ -103,6 +110,65 @@ private:
         }
     }
 
+    /// A wallpaper's list of sizes: one "WIDTHxHEIGHT" a line, "#" starts a comment. Each
+    /// makes "<name>_WIDTHxHEIGHT.jpg" from "<name>.svg" beside it, drawn at that size (the
+    /// picture's viewBox and preserveAspectRatio decide how it fills another shape). The size
+    /// is part of the output's name and its hash, so the list itself is no input.
+    void AddSizes(const fs::path& file, const fs::path& rest) {
+        const fs::path picture = fs::path(file).replace_extension(".svg");
+        if (!HasFolder(rest, "Wallpapers")) {
+            _plan.problems.push_back({file.string(), 0, "a .sizes file belongs in a Wallpapers folder"});
+            return;
+        }
+        if (!fs::is_regular_file(picture)) {
+            _plan.problems.push_back({file.string(), 0, "no " + picture.filename().string() + " beside it"});
+            return;
+        }
+        std::ifstream in(file);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            line = line.substr(0, line.find('#'));
+            line.erase(0, line.find_first_not_of(" \t\r"));
+            line.erase(line.find_last_not_of(" \t\r") + 1);
+            if (line.empty()) {
+                continue;
+            }
+            const auto size = ParseSize(line);
+            if (!size) {
+                _plan.problems.push_back(
+                    {file.string(), number,
+                     fmt::format("'{}' is not a size: write WIDTHxHEIGHT in pixels, 1 to {}", line,
+                                 kMaxSizePixels)});
+                continue;
+            }
+            const std::string output =
+                Slashed(rest.parent_path() / (rest.stem().string() + "_" + line + ".jpg"));
+            if (Add(output, Recipe::SvgToJpeg, picture)) {
+                _jobs.at(output).width = size->first;
+                _jobs.at(output).height = size->second;
+            }
+        }
+    }
+
+    static std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+        const size_t cross = text.find('x');
+        if (cross == std::string_view::npos) {
+            return std::nullopt;
+        }
+        int width = 0;
+        int height = 0;
+        const std::string_view w = text.substr(0, cross);
+        const std::string_view h = text.substr(cross + 1);
+        const auto a = std::from_chars(w.data(), w.data() + w.size(), width);
+        const auto b = std::from_chars(h.data(), h.data() + h.size(), height);
+        if (a.ec != std::errc() || a.ptr != w.data() + w.size() || b.ec != std::errc() ||
+            b.ptr != h.data() + h.size() || width < 1 || height < 1 || width > kMaxSizePixels ||
+            height > kMaxSizePixels) {
+            return std::nullopt;
+        }
+        return std::pair(width, height);
+    }
+
     void AddAudio(const fs::path& file, const fs::path& rest, const std::string& extension) {
         const std::string kind = rest.begin()->string();
         const std::string output = "Audio/" + Slashed(fs::path(rest).replace_extension(".nka"));
@@ -118,15 +184,16 @@ private:
         }
     }
 
-    void Add(const std::string& output, Recipe recipe, const fs::path& input) {
-        Add(output, recipe, std::vector<fs::path>{input});
+    bool Add(const std::string& output, Recipe recipe, const fs::path& input) {
+        return Add(output, recipe, std::vector<fs::path>{input});
     }
 
-    void Add(const std::string& output, Recipe recipe, std::vector<fs::path> inputs) {
+    /// False when the output is refused (a problem is recorded then).
+    bool Add(const std::string& output, Recipe recipe, std::vector<fs::path> inputs) {
         if (output.find_first_of("\t\n\r") != std::string::npos) {
             _plan.problems.push_back(
                 {inputs.front().string(), 0, "file names may not hold tabs or line breaks"});
-            return;
+            return false;
         }
         auto [it, added] = _jobs.try_emplace(output, Job{output, recipe, inputs});
         if (!added) {
@@ -134,6 +201,7 @@ private:
                 {inputs.front().string(), 0,
                  fmt::format("makes {} as {} does too", output, it->second.inputs.front().string())});
         }
+        return added;
     }
 
     fs::path _source;

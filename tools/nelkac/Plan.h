@@ -20,6 +20,9 @@ struct Job {
     std::string output;  ///< Relative to the data folder, '/'-separated.
     Recipe recipe = Recipe::Copy;
     std::vector<std::filesystem::path> inputs;  ///< Absolute paths, in a stable order.
+    /// The pixel size to draw a picture at; 0 draws it at its own size.
+    int width = 0;
+    int height = 0;
 };
 
 /// Everything a content folder turns into, sorted by output, and the problems met
@@ -36,6 +39,8 @@ std::vector<std::filesystem::path> DefaultFonts();
 ///   tables/<Workbook path>/<Table>.tsv  -> Sheets/<Workbook path>.nkc
 ///   art/**.svg                          -> same path as .png (.jpg under a Wallpapers
 ///                                          folder or for names ending in .jpg.svg)
+///   art/**/Wallpapers/**/name.sizes     -> name_WxH.jpg for each "WxH" line, drawn from
+///                                          name.svg beside it at that size
 ///   audio/Music/**.abc                  -> Audio/Music/**.nka
 ///   audio/Sounds/**.sfx                 -> Audio/Sounds/**.nka
 ///   any other file                      -> copied (art/ and audio/ keep their mapping)

@@ -1,4 +1,4 @@
-// Renders SVG art to PNG or JPEG with librsvg, at the picture's own size.
+// Renders SVG art to PNG or JPEG with librsvg, at the picture's own size or the job's.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
@@ -165,7 +165,10 @@ void BuildSvg(const Job& job, const RecipeContext& context) {
         throw BuildFailure(Diagnostic{file, 0, "not a readable SVG: " + Describe(error.get())});
     }
     const bool jpeg = job.recipe == Recipe::SvgToJpeg;
-    const Size size = PixelSize(handle.get(), file);
+    // A job's own size (a wallpaper's resolutions) draws the document into that viewport,
+    // fitted as its root's viewBox and preserveAspectRatio say.
+    const Size own = PixelSize(handle.get(), file);
+    const Size size = job.width > 0 && job.height > 0 ? Size{job.width, job.height} : own;
     const SurfacePointer surface = Render(handle.get(), size, jpeg, file);
     const fs::path made = context.scratch / (jpeg ? "picture.jpg" : "picture.png");
     if (jpeg) {

@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/WebRequests.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputSystem.h"
@@ -34,6 +35,7 @@ Engine::Engine(Platform platform, EngineOptions options)
     : _platform(platform),
       _options(std::move(options)),
       _assets(_options.dataFolder),
+      _folders(_options.userFolder, _options.desktopFolder),
       _preferences(std::make_unique<Preferences>(_options.userFolder / Preferences::kFileName)),
       _world(std::make_unique<World>(_options.seed)),
       _frameRate(_options.frameRate) {
@@ -43,6 +45,7 @@ Engine::Engine(Platform platform, EngineOptions options)
     _world->SetService<SceneLoader>(_scenes.get());
     _world->SetService<const AssetFolder>(&_assets);
     _world->SetService<Preferences>(_preferences.get());
+    _world->SetService<const UserFolders>(&_folders);
     // The game asks the window about the system (its languages, its screen modes) and sets
     // what the player chooses: the screen mode, the screen saver, links to open.
     _world->SetService<Window>(_platform.window);
@@ -63,6 +66,8 @@ Engine::Engine(Platform platform, EngineOptions options)
     DisplayMode size = _platform.window->PixelSize();
     _ui->screenSize = Vec2(size.width, size.height);
     _input = std::make_unique<InputSystem>(*_world);
+    _web = std::make_unique<WebRequests>(_platform.web);
+    _world->SetService<WebRequests>(_web.get());
     _scenes->SetPreloader(
         [this](const std::vector<std::string>& sprites) { _renderAssets->Sprites().Preload(sprites); });
     if (_platform.audio) {
@@ -139,6 +144,7 @@ void Engine::RunFrame() {
     world.BeginFrame(realDelta);
     world.RunStarts();
     _scenes->CompleteBuilt();
+    _web->Poll();
     _input->ProcessFrame(_events);
     world.RunFixedSteps();
     world.RunUpdates();

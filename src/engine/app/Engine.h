@@ -4,6 +4,7 @@
 #include "engine/app/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "engine/storage/AssetFolder.h"
+#include "engine/storage/UserFolders.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,11 +22,14 @@ class FontLibrary;
 class GlyphAtlas;
 class InputSystem;
 class UiContext;
+class WebRequests;
 
 struct EngineOptions {
     std::filesystem::path dataFolder;
     /// The player's folder; the preferences file lives there.
     std::filesystem::path userFolder;
+    /// Where exported files go (UserFolders::Desktop); empty when the platform has none.
+    std::filesystem::path desktopFolder;
     uint64_t seed = 1;
     /// Runs as fast as the CPU allows with a clock that moves by exactly one frame per
     /// frame, and completes background work on a fixed frame: the null platform's mode.
@@ -52,6 +56,10 @@ public:
     FontLibrary& Fonts() { return *_fonts; }
     /// The player's settings store: written at most once a frame, and at exit.
     Preferences& Settings() { return *_preferences; }
+    /// Web requests on the platform's web device; answers arrive after the start hooks.
+    WebRequests& Web() { return *_web; }
+    /// The player's folders, also the world's service `const UserFolders`.
+    const UserFolders& Folders() const { return _folders; }
     const Platform& GetPlatform() const { return _platform; }
 
     /// Runs frames until Quit is called or the window is closed and nobody cancels.
@@ -79,6 +87,7 @@ private:
     Platform _platform;
     EngineOptions _options;
     AssetFolder _assets;
+    UserFolders _folders;
     std::unique_ptr<Preferences> _preferences;
     std::unique_ptr<World> _world;
     std::unique_ptr<SceneLoader> _scenes;
@@ -90,6 +99,7 @@ private:
     std::unique_ptr<GlyphAtlas> _glyphs;
     std::unique_ptr<UiContext> _ui;
     std::unique_ptr<InputSystem> _input;
+    std::unique_ptr<WebRequests> _web;
     std::vector<InputEvent> _events;
     double _frameRate;
     double _lastFrameStart = 0;

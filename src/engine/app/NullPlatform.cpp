@@ -39,6 +39,28 @@ bool NullWindow::OpenUrl(const std::string& url) {
     return true;
 }
 
+void NullWebClient::Get(uint64_t id, const std::string& url) {
+    _requested.push_back(url);
+    _waiting.emplace_back(id, url);
+}
+
+void NullWebClient::Collect(std::vector<WebResponse>& finished) {
+    if (_held)
+        return;
+    while (!_waiting.empty()) {
+        auto [id, url] = std::move(_waiting.front());
+        _waiting.pop_front();
+        WebResponse response;
+        if (_responder) {
+            response = _responder(url);
+        } else {
+            response.error = "the null platform has no network";
+        }
+        response.id = id;
+        finished.push_back(std::move(response));
+    }
+}
+
 void ManualClock::SleepUntil(double seconds) {
     _seconds = std::max(_seconds, seconds);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,31 @@ private:
     bool _minimized = false;
     bool _fullscreen = false;
     bool _screenSaverAllowed = true;
+};
+
+/// Web requests answered from a table the test gives, never from the network. Every
+/// request is answered on the first Collect after it, in request order, so runs repeat;
+/// a request the table does not know fails with an error.
+class NullWebClient : public WebClient {
+public:
+    /// Makes the answer to a request for `url` (its id is filled in).
+    using Responder = std::function<WebResponse(const std::string& url)>;
+
+    void SetResponder(Responder responder) { _responder = std::move(responder); }
+    /// While held, requests stay unanswered; releasing answers them on the next Collect.
+    void SetHeld(bool held) { _held = held; }
+
+    void Get(uint64_t id, const std::string& url) override;
+    void Collect(std::vector<WebResponse>& finished) override;
+
+    /// Every address asked for, in order.
+    const std::vector<std::string>& RequestedUrls() const { return _requested; }
+
+private:
+    Responder _responder;
+    std::deque<std::pair<uint64_t, std::string>> _waiting;
+    std::vector<std::string> _requested;
+    bool _held = false;
 };
 
 /// A clock that moves only when told to, so that runs repeat exactly at any speed.

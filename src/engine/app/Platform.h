@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nk {
@@ -53,6 +54,32 @@ public:
     virtual int64_t UnixSeconds() const = 0;
 };
 
+/// What became of one web request.
+struct WebResponse {
+    /// The number the request was started with.
+    uint64_t id = 0;
+    /// Why no answer came (no connection, a time-out, a refused address); empty when one did.
+    std::string error;
+    /// The answer's status code (200, 302, 404, ...); 0 when none came.
+    int status = 0;
+    /// The answer's headers in the order received, names in capitals ("LOCATION").
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+/// Web requests. A request runs in the background and never blocks the caller; its
+/// answer waits until the engine collects it on the main thread, once a frame. Redirects
+/// are not followed: a redirect's own answer, with its LOCATION header, is the answer.
+/// Only http and https addresses are fetched; any other fails with an error.
+class WebClient {
+public:
+    virtual ~WebClient() = default;
+    /// Starts a GET of `url`. `id` is the caller's own number, handed back in the answer.
+    virtual void Get(uint64_t id, const std::string& url) = 0;
+    /// Appends the answers that arrived since the last call.
+    virtual void Collect(std::vector<WebResponse>& finished) = 0;
+};
+
 /// The devices the engine runs on. main.cpp builds one from the platform layer and
 /// hands it to the engine; the engine never includes a system library's header.
 struct Platform {
@@ -61,6 +88,8 @@ struct Platform {
     AudioDevice* audio = nullptr;
     ImageCodec* images = nullptr;
     Clock* clock = nullptr;
+    /// May be null: every request then fails.
+    WebClient* web = nullptr;
 };
 
 }  // namespace nk

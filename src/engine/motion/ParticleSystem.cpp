@@ -51,7 +51,8 @@ void ParticleSystem::Describe(Schema<ParticleSystem>& schema) {
         .Field("sprite", &ParticleSystem::sprite)
         .Field("material", &ParticleSystem::material)
         .Field("blend", &ParticleSystem::blend)
-        .Field("tint", &ParticleSystem::tint);
+        .Field("tint", &ParticleSystem::tint)
+        .Field("overlay", &ParticleSystem::overlay);
     schema.Handler("Play", &ParticleSystem::Play)
         .Handler("Stop", &ParticleSystem::Stop)
         .Handler("Clear", &ParticleSystem::Clear);
@@ -71,6 +72,21 @@ void ParticleSystem::Play() {
     _playing = true;
     _cycleTime = 0;
     _pending = 0;
+}
+
+Material ParticleSystem::FallbackMaterial() const {
+    Material fallback;
+    fallback.shader = blend == ParticleBlend::Additive ? ShaderKind::Additive : ShaderKind::Sprite;
+    fallback.blend = blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
+    return fallback;
+}
+
+Material& ParticleSystem::GetMaterialCopy() {
+    if (!_ownsMaterial || !material) {
+        material = std::make_shared<Material>(material ? *material : FallbackMaterial());
+        _ownsMaterial = true;
+    }
+    return *material;
 }
 
 void ParticleSystem::Stop() {
@@ -193,9 +209,7 @@ Vec2 ParticleSystem::ToWorld(Vec2 position) const {
 void ParticleSystem::Draw(DrawBuilder& builder, const RenderView& view) {
     if (_particles.empty())
         return;
-    Material fallback;
-    fallback.shader = blend == ParticleBlend::Additive ? ShaderKind::Additive : ShaderKind::Sprite;
-    fallback.blend = blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
+    const Material fallback = material ? Material{} : FallbackMaterial();
     const Material& look = material ? *material : fallback;
     builder.SetState(sprite ? sprite->texture : 0, &look);
     Vec2 uvMin = sprite ? sprite->uvMin : Vec2(0);
@@ -204,6 +218,13 @@ void ParticleSystem::Draw(DrawBuilder& builder, const RenderView& view) {
     if (sprite && sprite->size.x > 0 && sprite->size.y > 0) {
         float larger = std::max(sprite->size.x, sprite->size.y);
         aspect = sprite->size / larger;
+    }
+    Mat3 toPixels = view.worldToPixels;
+    if (overlay) {
+        // Pixels up from the lower-left corner, to the framebuffer's rows from the top.
+        toPixels = Mat3(1);
+        toPixels[1][1] = -1;
+        toPixels[2][1] = float(view.height);
     }
     for (const Particle& p : _particles) {
         float t = p.age / p.life;
@@ -216,12 +237,12 @@ void ParticleSystem::Draw(DrawBuilder& builder, const RenderView& view) {
                            {center.x - half.x, center.y - half.y}};
         Quad quad;
         for (int i = 0; i < 4; ++i)
-            quad.corners[i] = Vec2(view.worldToPixels * Vec3(corners[i], 1));
+            quad.corners[i] = Vec2(toPixels * Vec3(corners[i], 1));
         quad.uv[0] = {uvMin.x, uvMin.y};
         quad.uv[1] = {uvMax.x, uvMin.y};
         quad.uv[2] = {uvMax.x, uvMax.y};
         quad.uv[3] = {uvMin.x, uvMax.y};
-        quad.color = p.color * MixColor(Color::White(), colorOverLife, t) * tint;
+        quad.color = p.color * MixColor(Color::White(), colorOverLife, t) * tint * look.tintColor;
         quad.fill = look.fill;
         builder.AddQuad(quad);
     }

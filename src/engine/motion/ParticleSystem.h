@@ -51,7 +51,8 @@ struct ParticleBurst {
 /// source, so a run is the same for the same seed.
 ///
 /// Each particle's colour is its start colour times its colour over life times `tint`
-/// (the material's "_TintColor"); its size is its start size times the size over life.
+/// (the renderer's own colour) times the material's "_TintColor" (`Material::tintColor`);
+/// its size is its start size times the size over life.
 /// The emitter runs `duration` seconds per cycle, then starts again when looping or
 /// stops emitting (particles alive live on).
 class ParticleSystem : public Renderer {
@@ -89,6 +90,10 @@ public:
     MaterialRef material;  // null: the plain or additive sprite shader, by `blend`
     ParticleBlend blend = ParticleBlend::Alpha;
     Color tint = Color::White();
+    /// Drawn over the cameras, in the space of an overlay canvas: world units are pixels
+    /// from the screen's lower-left corner, as under an overlay canvas's object, and it
+    /// sorts among the canvases by its sorting layer and order (a UI sparkle).
+    bool overlay = false;
 
     /// Starts a new cycle of emission from its beginning.
     void Play();
@@ -96,6 +101,11 @@ public:
     void Stop();
     /// Removes every particle.
     void Clear();
+    /// A private copy of the material (of the plain or additive look by `blend` when it
+    /// has none), made on first call, so that changing it, its "_TintColor" say,
+    /// changes only this system.
+    Material& GetMaterialCopy();
+
     /// Whether it is emitting.
     bool IsPlaying() const { return _playing; }
     /// Advances emission and particles by `seconds` now, in small steps; a long time is
@@ -115,6 +125,7 @@ public:
 
     void Draw(DrawBuilder& builder, const RenderView& view) override;
     Rect WorldBounds() const override;
+    bool IsScreenSpace() const override { return overlay; }
 
 protected:
     void OnCreate() override;
@@ -126,7 +137,11 @@ private:
     void Emit(int count);
     Vec2 ToWorld(Vec2 position) const;
 
+    /// The look drawn without a material of its own.
+    Material FallbackMaterial() const;
+
     std::vector<Particle> _particles;
+    bool _ownsMaterial = false;
     bool _playing = false;
     double _cycleTime = 0;
     double _pending = 0;  // fractional particles owed by the rate

@@ -16,6 +16,9 @@ struct Material {
     BlendMode blend = BlendMode::Alpha;
     Vec4 params{0};
     float fill = 0;  // "_Fill": read by the sepia shader
+    /// "_TintColor": multiplies the colour of every particle a particle system draws
+    /// with this material (sprites ignore it).
+    Color tintColor = Color::White();
 
     bool UsesShaderOf(const Material& other) const { return shader == other.shader && blend == other.blend; }
 };

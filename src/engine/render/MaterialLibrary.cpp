@@ -85,6 +85,12 @@ Material ParseMaterial(std::string_view text, const std::string& file, std::stri
             throw LoadError(file, line, fmt::format("fill '{}' is not a number", fill.value()));
         material.fill = *number;
     }
+    if (auto tint = root.attribute("tintColor")) {
+        auto color = ParseColor(tint.value());
+        if (!color)
+            throw LoadError(file, line, fmt::format("tintColor '{}' is not a colour", tint.value()));
+        material.tintColor = *color;
+    }
     return material;
 }
 

@@ -14,7 +14,7 @@ std::optional<ShaderKind> ShaderByName(std::string_view name);
 std::string_view ShaderName(ShaderKind shader);
 
 /// Reads a material file:
-///     <material shader="Blink" blend="alpha" params="1 0 0 0" fill="0"/>
+///     <material shader="Blink" blend="alpha" params="1 0 0 0" fill="0" tintColor="#ffffffff"/>
 /// Every attribute but `shader` is optional. Throws LoadError naming `file` and line.
 Material ParseMaterial(std::string_view text, const std::string& file, std::string name);
 

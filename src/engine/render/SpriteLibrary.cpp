@@ -216,6 +216,13 @@ SpriteRef SpriteLibrary::Get(std::string_view path) {
     return _entries.at(key).sprite;
 }
 
+SpriteRef SpriteLibrary::TryGet(std::string_view path) {
+    const std::string key(path);
+    if (!_entries.count(key) && !_pendingByPath.count(key) && !PictureFile(_files, key))
+        return nullptr;
+    return Get(path);
+}
+
 void SpriteLibrary::Preload(std::span<const std::string> paths) {
     bool queued = false;
     for (const std::string& path : paths) {

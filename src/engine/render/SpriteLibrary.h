@@ -55,6 +55,9 @@ public:
     SpriteRef Get(std::string_view path);
     /// The sprite if it is loaded already, else null; never loads.
     SpriteRef Find(std::string_view path) const;
+    /// As Get, but null instead of the placeholder, and no error logged, when the
+    /// asset source has no picture for the path: for pictures that may be absent.
+    SpriteRef TryGet(std::string_view path);
     /// Starts decoding the pictures not yet loaded or on their way.
     void Preload(std::span<const std::string> paths);
     /// Uploads the preloads that are done, in order, stopping at the first still

@@ -112,14 +112,20 @@ int CopyBytes(int from, int to) {
     }
 }
 
-/// Claims the first free numbered name in the folder; -1 with errno set on failure.
-int CreateFreshFile(const fs::path& folder, std::string_view fileName, fs::path& claimed) {
+int CreateExclusive(const fs::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCopyMode);
+}
+
+/// Claims the first free numbered name in the folder (only the name itself when
+/// `numbered` is false); -1 with errno set on failure.
+int CreateFreshFile(const fs::path& folder, std::string_view fileName, bool numbered, fs::path& claimed) {
     auto [stem, extension] = SplitExtension(fileName);
-    for (int number = 1; number <= kMaxCopyNumber; ++number) {
+    const int last = numbered ? kMaxCopyNumber : 1;
+    for (int number = 1; number <= last; ++number) {
         std::string name =
             number == 1 ? std::string(fileName) : fmt::format("{} ({}){}", stem, number, extension);
         claimed = folder / name;
-        int fd = ::open(claimed.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCopyMode);
+        int fd = CreateExclusive(claimed);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -213,8 +219,10 @@ std::optional<fs::path> ParseDesktopDir(std::string_view userDirs, const fs::pat
     return found;
 }
 
-std::optional<fs::path> CopyNoOverwrite(const fs::path& from, const fs::path& toFolder,
-                                        std::string_view fileName) {
+namespace {
+
+std::optional<fs::path> CopyInto(const fs::path& from, const fs::path& toFolder, std::string_view fileName,
+                                 bool numbered) {
     if (!IsPlainFileName(fileName)) {
         Log::Error("copy of '{}': '{}' is not a plain file name", from.string(), fileName);
         return std::nullopt;
@@ -225,10 +233,15 @@ std::optional<fs::path> CopyNoOverwrite(const fs::path& from, const fs::path& to
         return std::nullopt;
     }
     fs::path target;
-    int destination = CreateFreshFile(toFolder, fileName, target);
+    int destination = CreateFreshFile(toFolder, fileName, numbered, target);
     if (destination < 0) {
-        Log::Error("copy of '{}' into '{}' failed: {}", from.string(), target.string(),
-                   fileops::ErrnoText(errno));
+        int reason = errno;
+        if (reason == EEXIST && !numbered)
+            Log::Error("copy of '{}' to '{}' not made: a file of that name is there already; it is kept",
+                       from.string(), target.string());
+        else
+            Log::Error("copy of '{}' into '{}' failed: {}", from.string(), target.string(),
+                       fileops::ErrnoText(reason));
         ::close(source);
         return std::nullopt;
     }
@@ -245,6 +258,18 @@ std::optional<fs::path> CopyNoOverwrite(const fs::path& from, const fs::path& to
         return std::nullopt;
     }
     return target;
+}
+
+}  // namespace
+
+std::optional<fs::path> CopyNoOverwrite(const fs::path& from, const fs::path& toFolder,
+                                        std::string_view fileName) {
+    return CopyInto(from, toFolder, fileName, true);
+}
+
+std::optional<fs::path> CopyExclusive(const fs::path& from, const fs::path& toFolder,
+                                      std::string_view fileName) {
+    return CopyInto(from, toFolder, fileName, false);
 }
 
 }  // namespace nk

@@ -57,4 +57,13 @@ std::optional<std::filesystem::path> CopyNoOverwrite(const std::filesystem::path
                                                      const std::filesystem::path& toFolder,
                                                      std::string_view fileName);
 
+/// Copies `from` into `toFolder` as exactly `fileName`, claimed with an exclusive
+/// create. When a file of that name is already there, nothing is written and that
+/// file is kept. Returns the path written; on any failure (no source, no folder, the
+/// name taken, a write error) logs an error naming the file and returns nothing, and
+/// a partly written copy is removed. `fileName` must be a plain file name.
+std::optional<std::filesystem::path> CopyExclusive(const std::filesystem::path& from,
+                                                   const std::filesystem::path& toFolder,
+                                                   std::string_view fileName);
+
 }  // namespace nk

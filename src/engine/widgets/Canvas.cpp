@@ -4,6 +4,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Layout.h"
 #include "engine/widgets/Mask.h"
+#include "engine/widgets/Outline.h"
 #include "engine/widgets/UiContext.h"
 
 #include <algorithm>
@@ -192,6 +193,17 @@ struct DrawPass {
     Mat3 worldToPixels;
     UiContext& ui;
 
+    /// The outline's four shifted copies of `graphic`, drawn before the graphic itself.
+    void OutlineCopies(Graphic& graphic, const Outline& outline, const Mat3& localToPixels, float alpha) {
+        const Vec2 d = outline.effectDistance;
+        for (Vec2 offset : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)}) {
+            Mat3 shift(1);
+            shift[2] = Vec3(offset, 1);
+            UiDrawContext context{builder, view, localToPixels * shift, alpha, ui, outline.effectColor};
+            Guarded("widget outline", [&] { graphic.DrawGraphic(context); });
+        }
+    }
+
     void Node(Object& object, float parentAlpha, bool start) {
         if (!object.IsActive())
             return;
@@ -202,9 +214,14 @@ struct DrawPass {
             return;
         Mask* mask = EnabledMask(object);
         Mat3 localToPixels = worldToPixels * object.WorldMatrix();
+        auto* outline = object.GetComponent<Outline>();
+        if (outline && !outline->IsEnabled())
+            outline = nullptr;
         for (Graphic* graphic : object.GetComponents<Graphic>()) {
             if (!graphic->IsEnabled() || (mask && !mask->showGraphic))
                 continue;
+            if (outline)
+                OutlineCopies(*graphic, *outline, localToPixels, alpha);
             UiDrawContext context{builder, view, localToPixels, alpha, ui};
             Guarded("widget draw", [&] { graphic->DrawGraphic(context); });
         }

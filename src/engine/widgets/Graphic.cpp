@@ -17,6 +17,11 @@ Material& Graphic::PrivateMaterial() {
 }
 
 Color Graphic::DrawColor(const UiDrawContext& context) const {
+    if (context.effectColor) {
+        Color color = *context.effectColor;
+        color.a *= _color.a * _tint.a * context.alpha;
+        return color;
+    }
     Color color = _color * _tint;
     color.a *= context.alpha;
     return color;

@@ -6,6 +6,8 @@
 #include "engine/scene/Registry.h"
 #include "engine/widgets/RectTransform.h"
 
+#include <optional>
+
 namespace nk {
 
 class UiContext;
@@ -18,6 +20,8 @@ struct UiDrawContext {
     Mat3 localToPixels{1};
     float alpha = 1;
     UiContext& ui;
+    /// Set while an outline draws its copies: the colour that replaces the graphic's.
+    std::optional<Color> effectColor{};
 };
 
 /// The base of the widgets that draw inside their rectangle: images and texts.
@@ -35,6 +39,8 @@ public:
 
     /// The shared material, or the private copy once one was asked for; may be null.
     const Material* GetMaterial() const { return _material.get(); }
+    /// The material as held, to be given back later; may be null.
+    const MaterialRef& SharedMaterial() const { return _material; }
     void SetMaterial(MaterialRef material) { _material = std::move(material); }
     /// A copy of the material that this graphic alone uses, made on first call.
     Material& PrivateMaterial();

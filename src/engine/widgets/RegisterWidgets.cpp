@@ -4,6 +4,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Layout.h"
 #include "engine/widgets/Mask.h"
+#include "engine/widgets/Outline.h"
 #include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Scrollbar.h"
 #include "engine/widgets/Selectable.h"
@@ -27,6 +28,7 @@ void RegisterWidgets() {
     Registry::Add<Mask>("Mask");
     Registry::Add<RectMask, Mask>("RectMask");
     Registry::Add<Blocker>("Blocker");
+    Registry::Add<Outline>("Outline");
 
     Registry::Add<LayoutElement>("LayoutElement");
     Registry::Add<LayoutGroup>("LayoutGroup");

@@ -137,7 +137,7 @@ void Text::DrawGraphic(UiDrawContext& context) {
     if (!placement)
         return;
     std::optional<TextOutline> outline;
-    if (_outlineWidth > 0) {
+    if (_outlineWidth > 0 && !context.effectColor) {
         Color color = _outlineColor;
         color.a *= context.alpha * _tint.a;
         outline = TextOutline{color, _outlineWidth};

@@ -106,5 +106,67 @@ TEST_F(ParticleSystemTest, DrawsOneTintedQuadPerParticleInOneCommand) {
     EXPECT_EQ(list.vertices[0].color, (particles.Particles()[0].color * particles.tint).Packed());
 }
 
+TEST_F(ParticleSystemTest, APrivateMaterialsTintColourFadesOnlyThatSystem) {
+    auto shared = std::make_shared<Material>();
+    shared->blend = BlendMode::Additive;
+    shared->tintColor = {1, 1, 0.5f, 1};
+    ParticleSystem& mine = Make(world);
+    ParticleSystem& other = Make(world);
+    mine.material = shared;
+    other.material = shared;
+    mine.Simulate(0.4);
+    other.Simulate(0.4);
+
+    mine.GetMaterialCopy().tintColor = Color::White().WithAlpha(0.25f);
+    EXPECT_EQ(&mine.GetMaterialCopy(), mine.material.get());  // made once
+    EXPECT_NE(mine.material, shared);
+    EXPECT_EQ(mine.material->blend, BlendMode::Additive);
+    EXPECT_EQ(shared->tintColor.a, 1);
+    for (ParticleSystem* system : {&mine, &other}) {
+        DrawList list;
+        DrawBuilder builder(list);
+        system->Draw(builder, RenderView{});
+        ASSERT_FALSE(list.vertices.empty());
+        EXPECT_EQ(list.vertices[0].color,
+                  (system->Particles()[0].color * system->material->tintColor).Packed());
+    }
+
+    // Without a material, the copy takes the look `blend` asks for.
+    ParticleSystem& plain = Make(world);
+    plain.blend = ParticleBlend::Additive;
+    EXPECT_EQ(plain.GetMaterialCopy().shader, ShaderKind::Additive);
+    EXPECT_EQ(plain.GetMaterialCopy().blend, BlendMode::Additive);
+}
+
+TEST_F(ParticleSystemTest, AnOverlaySystemDrawsInTheScreensPixelsFromTheLowerLeft) {
+    ParticleSystem& particles = Make(world);
+    EXPECT_FALSE(particles.IsScreenSpace());
+    particles.overlay = true;
+    particles.startSpeed = {0, 0};
+    particles.gravity = {0, 0};
+    particles.shape = EmitterShape::Point;
+    particles.startSize = {10, 10};
+    particles.GetObject().SetLocalPosition(Vec2(100, 50));
+    particles.Simulate(0.1);
+    ASSERT_GT(particles.ParticleCount(), 0u);
+    EXPECT_TRUE(particles.IsScreenSpace());
+    DrawList list;
+    DrawBuilder builder(list);
+    RenderView view;
+    view.width = 640;
+    view.height = 400;
+    particles.Draw(builder, view);
+    ASSERT_GE(list.vertices.size(), 4u);
+    Vec2 low{1e9f}, high{-1e9f};
+    for (size_t i = 0; i < 4; ++i) {
+        Vec2 at{list.vertices[i].x, list.vertices[i].y};
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    EXPECT_NEAR((low.x + high.x) / 2, 100, 0.01);
+    EXPECT_NEAR((low.y + high.y) / 2, 350, 0.01);
+    EXPECT_NEAR(high.x - low.x, 10, 0.01);
+}
+
 }  // namespace
 }  // namespace nk::motion_test

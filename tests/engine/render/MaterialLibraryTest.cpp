@@ -59,12 +59,27 @@ TEST(MaterialLibrary, ReadsTheShippedMaterials) {
     EXPECT_TRUE(errors.lines.empty());
 }
 
+TEST(MaterialLibrary, ATintColourIsReadAndWhiteByDefault) {
+    MemoryAssets files;
+    files.Put("Materials/Glow.xml",
+              std::string_view("<material shader=\"Additive\" blend=\"additive\" tintColor=\"#ff800080\"/>"));
+    files.Put("Materials/Plain.xml", std::string_view("<material shader=\"Sprite\"/>"));
+    MaterialLibrary library(files);
+    Color glow = library.Get("Materials/Glow")->tintColor;
+    EXPECT_FLOAT_EQ(glow.r, 1);
+    EXPECT_NEAR(glow.g, 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(glow.b, 0);
+    EXPECT_NEAR(glow.a, 0.5f, 0.01f);
+    EXPECT_EQ(library.Get("Materials/Plain")->tintColor.Packed(), Color::White().Packed());
+}
+
 TEST(MaterialLibrary, BadFilesNameFileAndLineAndFallBackToDefault) {
     const std::pair<const char*, const char*> bad[] = {
         {"\n<material shader=\"Glow\"/>", "Materials/Bad.xml:2: unknown shader 'Glow'"},
         {"<material shader=\"Sprite\" blend=\"multiply\"/>", "Materials/Bad.xml:1: blend 'multiply'"},
         {"<material shader=\"Blink\" params=\"1 x\"/>", "Materials/Bad.xml:1: param 'x'"},
         {"<material shader=", "Materials/Bad.xml:1:"},
+        {"<material shader=\"Additive\" tintColor=\"pink\"/>", "Materials/Bad.xml:1: tintColor 'pink'"},
     };
     for (const auto& [text, message] : bad) {
         SCOPED_TRACE(text);

@@ -166,6 +166,21 @@ TEST_F(SpriteLibraryTest, MissingOrBrokenPictureLogsOnceAndDrawsAChecker) {
     EXPECT_FALSE(library.IsPlaceholder(library.Get("Sprites/fine")));
 }
 
+TEST_F(SpriteLibraryTest, TryGetAnswersNullForAbsentPicturesWithoutAnError) {
+    Put("Pages/01.png", Solid(4, 4, 0, 0, 0));
+    SpriteLibrary library(files, codec, device);
+    LogCapture errors;
+    EXPECT_EQ(library.TryGet("Pages/02"), nullptr);
+    EXPECT_EQ(library.LoadedCount(), 0u);  // nothing, not even a placeholder, was kept
+    SpriteRef page = library.TryGet("Pages/01");
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(library.IsPlaceholder(page));
+    EXPECT_EQ(library.TryGet("Pages/01"), page);
+    SpriteRef made = library.CreateSprite(Solid(2, 2, 1, 1, 1), Vec2(0.5f), 100, "Made/at/run/time");
+    EXPECT_EQ(library.TryGet("Made/at/run/time"), made);  // named sprites count though no file backs them
+    EXPECT_TRUE(errors.lines.empty());
+}
+
 TEST_F(SpriteLibraryTest, SidecarSetsPivotDensityAndBorder) {
     Put("Sprites/panel.png", Solid(30, 30, 0, 0, 0));
     files.Put("Sprites/panel.sprite", "<sprite pivot=\"0.5 0\" pixelsPerUnit=\"50\" border=\"4 5 6 7\"/>");

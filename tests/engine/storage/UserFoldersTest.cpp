@@ -126,5 +126,37 @@ TEST(CopyNoOverwrite, FailsCleanly) {
     EXPECT_EQ(log.lines.size(), 4u);
 }
 
+TEST(CopyExclusive, WritesTheExactNameOnceAndKeepsWhatIsThere) {
+    TempFolder temp;
+    WriteFile(temp / "shot.jpg", "new picture");
+    WriteFile(temp / "other.jpg", "another picture");
+    fs::create_directories(temp / "desk");
+    testing::LogCapture log;
+
+    EXPECT_EQ(CopyExclusive(temp / "shot.jpg", temp / "desk", "poster.jpg"), temp / "desk/poster.jpg");
+    EXPECT_EQ(CopyExclusive(temp / "other.jpg", temp / "desk", "poster.jpg"), std::nullopt);
+
+    EXPECT_EQ(ReadFile(temp / "desk/poster.jpg"), "new picture");
+    EXPECT_EQ(FolderNames(temp / "desk"), std::vector<std::string>{"poster.jpg"}) << "no numbered copy";
+    EXPECT_TRUE(log.Has({"poster.jpg", "kept"}));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(CopyExclusive, FailsCleanly) {
+    TempFolder temp;
+    WriteFile(temp / "shot.jpg", "picture");
+    fs::create_directories(temp / "desk");
+    testing::LogCapture log;
+
+    EXPECT_EQ(CopyExclusive(temp / "missing.jpg", temp / "desk", "a.jpg"), std::nullopt);
+    EXPECT_EQ(CopyExclusive(temp / "shot.jpg", temp / "no-such-folder", "a.jpg"), std::nullopt);
+    EXPECT_EQ(CopyExclusive(temp / "desk", temp / "desk", "a.jpg"), std::nullopt);
+
+    EXPECT_TRUE(FolderNames(temp / "desk").empty());
+    EXPECT_TRUE(log.Has({"missing.jpg"}));
+    EXPECT_TRUE(log.Has({"no-such-folder/a.jpg"}));
+    EXPECT_EQ(log.lines.size(), 3u);
+}
+
 }  // namespace
 }  // namespace nk

@@ -188,5 +188,66 @@ TEST_F(BuildFolders, PlanRefusesSourcesWithoutAPlace) {
     EXPECT_EQ(PlanBuild(Source(), {}).problems.size(), 4u) << Texts(PlanBuild(Source(), {}).problems);
 }
 
+// The width and height in a JPEG's first start-of-frame segment, or 0 x 0.
+std::pair<int, int> JpegSize(const std::string& bytes) {
+    for (size_t at = 2; at + 9 < bytes.size();) {
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        if (byte(at) != 0xFF) {
+            break;
+        }
+        const unsigned marker = byte(at + 1);
+        const size_t length = byte(at + 2) * 256u + byte(at + 3);
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            return {byte(at + 7) * 256 + byte(at + 8), byte(at + 5) * 256 + byte(at + 6)};
+        }
+        at += 2 + length;
+    }
+    return {0, 0};
+}
+
+TEST_F(BuildFolders, WallpaperSizesDrawOnePictureAtEachSize) {
+    Write("art/CE/Wallpapers/lot.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="10" viewBox="0 0 16 10" )"
+          R"(preserveAspectRatio="xMidYMid slice"><rect width="16" height="10" fill="#3FA7A3"/></svg>)");
+    Write("art/CE/Wallpapers/lot.sizes", "# the offered resolutions\n32x20\n  48x27  # wide\n\n");
+    const Plan plan = PlanBuild(Source(), {});
+    ASSERT_TRUE(plan.problems.empty()) << Texts(plan.problems);
+    std::vector<std::string> outputs;
+    for (const Job& job : plan.jobs) {
+        outputs.push_back(job.output);
+    }
+    EXPECT_EQ(outputs, (std::vector<std::string>{"CE/Wallpapers/lot.jpg", "CE/Wallpapers/lot_32x20.jpg",
+                                                 "CE/Wallpapers/lot_48x27.jpg"}));
+
+    const BuildReport report = RunBuild();
+    ASSERT_TRUE(report.Succeeded()) << Texts(report.errors);
+    EXPECT_EQ(JpegSize(ReadFileText(Data() / "CE/Wallpapers/lot.jpg")), std::pair(16, 10));
+    EXPECT_EQ(JpegSize(ReadFileText(Data() / "CE/Wallpapers/lot_32x20.jpg")), std::pair(32, 20));
+    EXPECT_EQ(JpegSize(ReadFileText(Data() / "CE/Wallpapers/lot_48x27.jpg")), std::pair(48, 27));
+    EXPECT_TRUE(RunCheck().empty()) << Texts(RunCheck());
+
+    Write("art/CE/Wallpapers/lot.sizes", "32x20\n48x27\n64x40\n");
+    EXPECT_EQ(RunBuild().built, std::vector<std::string>{"CE/Wallpapers/lot_64x40.jpg"})
+        << "only the new size is drawn; the others' sources did not change their pictures";
+}
+
+TEST_F(BuildFolders, WallpaperSizesRefuseBadLinesAndStrayFiles) {
+    Write("art/CE/Wallpapers/lot.svg", kDotSvg);
+    Write("art/CE/Wallpapers/lot.sizes", "32x20\nbig\n0x10\n");
+    Write("art/CE/Wallpapers/lonely.sizes", "32x20\n");
+    Write("art/Sprites/dot.svg", kDotSvg);
+    Write("art/Sprites/dot.sizes", "32x20\n");
+    const Plan plan = PlanBuild(Source(), {});
+    const std::string lot = (Source() / "art/CE/Wallpapers/lot.sizes").string();
+    std::vector<std::string> places;
+    for (const Diagnostic& problem : plan.problems) {
+        places.push_back(fmt::format("{}:{}", fs::path(problem.file).filename().string(), problem.line));
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places,
+              (std::vector<std::string>{"dot.sizes:0", "lonely.sizes:0", "lot.sizes:2", "lot.sizes:3"}))
+        << Texts(plan.problems);
+}
+
 }  // namespace
 }  // namespace nk::content
