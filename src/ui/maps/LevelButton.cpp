@@ -191,6 +191,20 @@ void LevelButton::AnimateIcons() {
     }
 }
 
+void LevelButton::AnimateLock() {
+    constexpr double kLockSeconds = 1.4;
+    Object* lock = Locked_anim.Get();
+    if (!lock)
+        return;
+    if (auto* animator = lock->GetComponent<Animator>())
+        animator->Play("unlock_anim");
+    Ref<Object> held(*lock);
+    After(kLockSeconds, [held] {
+        if (Object* live = held.Get())
+            live->SetActive(false);
+    });
+}
+
 void LevelButton::PopIn() {
     _isUnlocked = true;
     Play(kPopIn, 0);

@@ -77,6 +77,8 @@ public:
     /// sound "LevelUnlocked" and makes the button pressable. The first level of a chapter
     /// then scrolls the map there.
     void PopIn();
+    /// Plays "unlock_anim" on the lock and switches the lock off 1.4 s of game time later.
+    void AnimateLock();
     /// Shows the stars, mouse, tick and decorations of a just finished level one after
     /// another on real time; nothing for a locked button.
     void AnimateIcons();

@@ -501,16 +501,8 @@ void LevelMenu::OnNoButton() {
 }
 
 void LevelMenu::ButtonAnimate(LevelButton* button) {
-    Object* lock = button ? button->Locked_anim.Get() : nullptr;
-    if (!lock)
-        return;
-    if (auto* animator = lock->GetComponent<Animator>())
-        animator->Play("unlock_anim");
-    Ref<Object> held(*lock);
-    After(kLockSeconds, [held] {
-        if (Object* live = held.Get())
-            live->SetActive(false);
-    });
+    if (button)
+        button->AnimateLock();
 }
 
 void LevelMenu::ButtonAnimateObject(Object* button) {

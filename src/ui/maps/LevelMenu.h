@@ -46,8 +46,6 @@ public:
     static constexpr double kPopInDelay = 1;
     /// Map units below a newly opened button's centre where its particles start.
     static constexpr float kParticlesBelow = 75;
-    /// Game seconds of a lock's "unlock_anim" before the lock goes away.
-    static constexpr double kLockSeconds = 1.4;
     static constexpr const char* kTitleFace = "MM";
     static constexpr const char* kMapFace = "LM";
     static constexpr const char* kFirstLevel = "1_1";
