@@ -24,7 +24,14 @@
 #include "level/products/RegisterProducts.h"
 #include "level/upgrades/RegisterUpgrades.h"
 #include "profile/RegisterProfile.h"
+#include "profile/rooms/RegisterRooms.h"
+#include "services/links/RegisterLinks.h"
 #include "ui/effects/RegisterUiEffects.h"
+#include "ui/galleries/art/RegisterArtGalleries.h"
+#include "ui/galleries/bonus/RegisterBonusContent.h"
+#include "ui/galleries/pages/RegisterPagers.h"
+#include "ui/galleries/promo/RegisterPromo.h"
+#include "ui/galleries/scrolling/RegisterScrollingMenus.h"
 #include "ui/hud/RegisterHud.h"
 #include "ui/maps/RegisterMaps.h"
 #include "ui/menus/RegisterMenus.h"
@@ -67,6 +74,13 @@ void RegisterGameClasses() {
     RegisterPopups();
     RegisterMaps();
     RegisterIntro();
+    RegisterScrollingMenus();
+    RegisterPagers();
+    RegisterBonusContent();
+    RegisterArtGalleries();
+    RegisterRooms();
+    RegisterLinks();
+    RegisterPromo();
 }
 
 void StartGame(Engine& engine, std::string_view scene) {

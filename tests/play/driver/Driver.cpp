@@ -35,6 +35,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -224,6 +225,8 @@ void Driver::Execute(const Command& command) {
         constexpr double kLoadSeconds = 60;  // the level's scene loads
         if (!WaitFor({"level", options.level}, kLoadSeconds))
             throw Failure("open-level: " + options.level + " never started");
+    } else if (word == "pass-levels") {
+        PassLevels(command);
     } else if (word == "mark-objects") {
         _leftovers.Mark(_engine.GetWorld());
     } else if (word == "remember-objects") {
@@ -242,6 +245,22 @@ void Driver::Execute(const Command& command) {
     } else {
         throw Failure("unknown command '" + word + "'");
     }
+}
+
+void Driver::PassLevels(const Command& command) {
+    auto* data = dynamic_cast<TMPlayerData*>(PlayerProfile::Data().get());
+    if (!data)
+        throw Failure("pass-levels: no current player");
+    for (const std::string& level : command.arguments) {
+        size_t mark = level.find('_');
+        auto chapter = ParseNumber<int>(level.substr(0, mark));
+        auto number = mark == std::string::npos ? std::nullopt : ParseNumber<int>(level.substr(mark + 1));
+        if (!chapter || !number)
+            throw Failure("pass-levels: '" + level + "' is not a level id");
+        auto& record = (*data)[*chapter][*number];
+        record.stars = std::max(record.stars, 1);
+    }
+    PlayerProfile::Instance()->SaveProfile();
 }
 
 // Conditions ----------------------------------------------------------------
@@ -306,7 +325,8 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
     if (condition.size() < at + 2)
         throw Failure(
             "a condition is a kind and a name: object, gone, scene, text, no-text, music, no-music, "
-            "score-above, level, menu, language, profile, bonus, slot, state, no-state, customers");
+            "score-above, level, menu, language, profile, bonus, slot, state, no-state, customers, "
+            "desktop-file, no-desktop-file");
     const std::string& kind = condition[at];
     const std::string& name = condition[at + 1];
     World& world = _engine.GetWorld();
@@ -339,6 +359,12 @@ bool Driver::Holds(const std::vector<std::string>& condition, size_t at) const {
         auto* menus = dynamic_cast<TMUIManager*>(BaseUIManager::InstanceIfAny());
         StateMachine* machine = menus ? menus->fsm.Get() : nullptr;
         return machine && machine->ActiveStateName() == name;
+    }
+    if (kind == "desktop-file" || kind == "no-desktop-file") {
+        // A file of that name in the run's desktop folder, where the game exports pictures.
+        const std::filesystem::path& desktop = _engine.Folders().Desktop();
+        bool there = !desktop.empty() && std::filesystem::is_regular_file(desktop / name);
+        return kind == "desktop-file" ? there : !there;
     }
     if (kind == "language") {
         LangManager* language = LangManager::InstanceIfAny();

@@ -77,6 +77,9 @@ public:
     int ErrorCount() const;
 
 private:
+    /// The current player's record of each named level gets a star, and the profile is
+    /// saved: a shortcut to a later part of the game for scripts that test what lies there.
+    void PassLevels(const Command& command);
     void Execute(const Command& command);
     void WaitSeconds(double seconds);
     void WaitUntil(const Command& command, size_t conditionAt);

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     std::filesystem::path scriptPath;
     nk::drive::AutoPlayOptions autoplay;
     int resumeAfter = 0;
+    std::string startScene;
     bool removeUserFolder = false;
     app.add_option("--seed", seed, "Seed of the game's chance");
     app.add_option("--resume-after", resumeAfter, "Play the script from the command after this line")
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     app.add_flag("--remove-user-dir", removeUserFolder, "Remove the user folder at the end")->group("");
     app.add_option("--user-dir", userFolder, "Folder for saves (default: a fresh temporary folder)");
     app.add_option("--data-dir", dataFolder, "Folder of the game's data");
+    app.add_option("--scene", startScene,
+                   "Start on this scene instead of the first (a level's location opens the level picker)");
     auto* level =
         app.add_option("--autoplay", autoplay.level, "Play this level (\"1_1\") as a good player would");
     app.add_option("--difficulty", autoplay.difficulty, "Difficulty of the autoplay profile: 0, 1 or 2")
@@ -114,6 +117,10 @@ int main(int argc, char** argv) {
         auto folders = nk::UserFolders::FromEnvironment(user);
         if (!folders.EnsureData())
             throw std::runtime_error("can't make the user folder " + user.string());
+        // The run's desktop is a folder of its own inside the user folder, so that nothing a
+        // script exports reaches the real desktop.
+        std::filesystem::path desktop = user / "Desktop";
+        std::filesystem::create_directories(desktop);
 
         // Pictures are drawn by real GL in an offscreen window, but only for screenshots.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -133,12 +140,18 @@ int main(int argc, char** argv) {
         }
 
         nk::Platform platform{&window, graphics.get(), &audio, &images, &clock};
-        nk::Engine engine(
-            platform,
-            {.dataFolder = dataFolder, .userFolder = folders.Data(), .seed = seed, .deterministic = true});
+        nk::Engine engine(platform, {.dataFolder = dataFolder,
+                                     .userFolder = folders.Data(),
+                                     .desktopFolder = desktop,
+                                     .seed = seed,
+                                     .deterministic = true});
         engine.SetDrawing(false);
         nk::RegisterGameClasses();
-        nk::StartGame(engine);
+        if (!startScene.empty()) {
+            if (std::optional<std::string> problem = nk::StartSceneProblem(dataFolder, startScene))
+                throw std::runtime_error(*problem);
+        }
+        nk::StartGame(engine, startScene);
         nk::drive::Driver driver(engine,
                                  {&window, glWindow.get(), graphics.get(), &images, glWindow != nullptr});
         if (autoplaying) {
