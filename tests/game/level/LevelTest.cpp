@@ -1,7 +1,10 @@
 #include "game/level/LevelFixture.h"
 
 #include "engine/base/Random.h"
+#include "engine/motion/StateMachine.h"
 #include "game/core/SheetFixture.h"
+#include "ui/menus/ScreenLinks.h"
+#include "ui/menus/TMUIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,48 @@ TEST_F(LevelTimelinesTest, AfterGameplayOnlyAScoreAboveTheFirstStarPlaysTheOutro
         EXPECT_EQ(started, c.expected);
         EXPECT_FALSE(level->IsClockRunning());
     }
+}
+
+/// A menu manager that only writes down the screens it is asked to show.
+class LevelEndMenus : public TMUIManager {
+public:
+    std::vector<std::string> shown;
+    void EnableMenu(const std::string& name) override { shown.push_back(name); }
+};
+
+TEST_F(LevelTimelinesTest, TheOutroOfTheStorysLastDaysRollsTheCredits) {
+    Object& menusObject = world.CreateObject("TMUIManager");
+    auto* machine = menusObject.AddComponent<StateMachine>();
+    MachineGraph& graph = machine->EditGraph();
+    graph.AddState("StateInGame");
+    graph.AddState("Overlay_Credits");
+    graph.AddState("LevelComplete");
+    graph.AddTransition("StateInGame", "OnLastLevelEnd", "Overlay_Credits");
+    graph.AddTransition("StateInGame", "OnComplete", "LevelComplete");
+    auto* menus = menusObject.AddComponent<LevelEndMenus>();
+    menus->fsm = Ref<StateMachine>(machine);
+    struct Case {
+        const char* level;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"6_10", "Overlay_Credits"}, Case{"7_12", "Overlay_Credits"},
+                          Case{"6_9", "LevelComplete"}, Case{"1_10", "LevelComplete"}}) {
+        SCOPED_TRACE(c.level);
+        machine->Reset();
+        menus->shown.clear();
+        menus->currentLMState = "LM";
+        // Left set by a how-to-play opened from this level's pause.
+        ScrollingMenuLinks::fromLevel = true;
+        level->SetLevelName(c.level);
+        level->SetTimeline(TimelineType::Outro);
+        level->SetNextTimeline();
+        EXPECT_EQ(menus->shown, std::vector<std::string>{c.shown});
+        const bool credits = std::string(c.shown) == "Overlay_Credits";
+        // The credits lead back to the title, not to a pause.
+        EXPECT_EQ(ScrollingMenuLinks::fromLevel, !credits);
+        EXPECT_EQ(menus->currentLMState, credits ? "MM" : "LM");
+    }
+    ScrollingMenuLinks::fromLevel = false;
 }
 
 class LevelOrdersTest : public testing::LevelFixture {
