@@ -1,7 +1,6 @@
 #include "profile/rooms/AchievementRoom.h"
 
 #include "engine/base/Log.h"
-#include "engine/input/InputSystem.h"
 #include "engine/motion/Animator.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -9,7 +8,6 @@
 #include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
-#include "framework/language/LangManager.h"
 #include "framework/utils/Utils.h"
 #include "profile/AchievementManager.h"
 #include "profile/PlayerProfileData.h"
@@ -42,34 +40,18 @@ Object* FindInScene(const Scene& scene, std::string_view name) {
 
 // AchievementMenu -------------------------------------------------------------
 
+AchievementMenu::AchievementMenu()
+    : RoomMenu(kStateName, kSceneName, OnAchievementMenuOn, OnAchievementMenuOff, false) {}
+
 void AchievementMenu::Describe(Schema<AchievementMenu>& schema) {
     schema.Field("_backButton", &AchievementMenu::_backButton)
         .Field("infoFrame", &AchievementMenu::infoFrame)
-        .Field("_achievementObjects", &AchievementMenu::_achievementObjects)
-        .Field("_mouseInputBlocker", &AchievementMenu::_mouseInputBlocker);
-    schema.Handler("BackButtonHandler", &AchievementMenu::BackButtonHandler)
-        .Handler("LoadAchiProfiledata", &AchievementMenu::LoadAchiProfiledata);
+        .Field("_achievementObjects", &AchievementMenu::_achievementObjects);
+    schema.Handler("LoadAchiProfiledata", &AchievementMenu::LoadAchiProfiledata);
 }
 
-void AchievementMenu::OnMenuStart() {
-    BaseMenu::OnMenuStart();
-    if (LangManager* language = LangManager::InstanceIfAny())
-        language->TranslateTextObjects(&GetObject());
-    if (!_listens) {
-        _listens = true;
-        PlayerProfileMenuLinks::OnPlayerSelectEv.Subscribe(this, [this] { LoadAchiProfiledata(); });
-    }
-    _leaving = false;
-    OnAchievementMenuOn.Raise();
-    Show(rooms::kShowTime);
-    _animDelay = 0;
-}
-
-void AchievementMenu::OnShowStart() {
-    LoadAchiProfiledata();
-    if (AchievementInfoFrame* frame = infoFrame.Get())
-        frame->GetObject().SetActive(false);
-    rooms::SetShown(_mouseInputBlocker, false);
+RoomFrame* AchievementMenu::Frame() const {
+    return infoFrame.Get();
 }
 
 void AchievementMenu::LoadAchiProfiledata() {
@@ -77,42 +59,6 @@ void AchievementMenu::LoadAchiProfiledata() {
         if (AchievementObject* live = tile.Get())
             live->LoadAchiProfileData();
     }
-}
-
-void AchievementMenu::ReleaseFrameFlag() {
-    Ref<AchievementMenu> self(this);
-    Utils::DelayedCall(this, rooms::kFrameFlagDelay, [self] {
-        if (AchievementMenu* room = self.Get())
-            room->isFrameOpen = false;
-    });
-}
-
-void AchievementMenu::BackButtonHandler() {
-    if (_leaving)
-        return;
-    _leaving = true;
-    OnAchievementMenuOff.Raise();
-    OnComplete();
-}
-
-void AchievementMenu::OnComplete() {
-    rooms::Leave(kSceneName);
-}
-
-void AchievementMenu::OnHideComplete() {
-    BaseMenu::OnHideComplete();
-    OnComplete();
-}
-
-void AchievementMenu::OnUpdate() {
-    BaseMenu::OnUpdate();
-    if (!isFrameOpen && EscapeFor(kStateName))
-        BackButtonHandler();
-}
-
-void AchievementMenu::OnDestroy() {
-    PlayerProfileMenuLinks::OnPlayerSelectEv.UnsubscribeAll(this);
-    BaseMenu::OnDestroy();
 }
 
 // AchievementObject -----------------------------------------------------------
@@ -193,12 +139,7 @@ void AchievementInfoFrame::Describe(Schema<AchievementInfoFrame>& schema) {
         .Field("achiProgress", &AchievementInfoFrame::achiProgress)
         .Field("progressBar", &AchievementInfoFrame::progressBar)
         .Field("achiIcon", &AchievementInfoFrame::achiIcon)
-        .Field("backBtn", &AchievementInfoFrame::backBtn)
-        .Field("animator", &AchievementInfoFrame::animator)
-        .Field("_mouseInputBlocker", &AchievementInfoFrame::_mouseInputBlocker)
-        .Field("achievementMenu", &AchievementInfoFrame::achievementMenu)
-        .Field("_delay", &AchievementInfoFrame::_delay);
-    schema.Handler("BackButtonHandler", &AchievementInfoFrame::BackButtonHandler);
+        .Field("achievementMenu", &AchievementInfoFrame::achievementMenu);
 }
 
 AchievementMenu* AchievementInfoFrame::Room() const {
@@ -222,44 +163,12 @@ void AchievementInfoFrame::ShowInfoFrame(const std::string& id, const std::strin
         text->SetText(rooms::NumberText(progress) + " / " + rooms::NumberText(max));
     if (UiImage* bar = progressBar.Get())
         bar->SetFillAmount(max > 0 ? float(progress) / float(max) : 1.f);
-    ImageSwapper* pictures = swapper ? swapper.Get() : GetComponent<ImageSwapper>();
-    if (UiImage* icon = achiIcon.Get(); icon && pictures)
-        icon->SetSprite(pictures->SwapAchiIcon(id));
-    rooms::SetShown(_mouseInputBlocker, true);
-    _closing = false;
-    GetObject().SetActive(true);
-    rooms::Play(animator, rooms::kWindowIn);
-    AchievementMenu* room = Room();
-    if (room)
-        room->isFrameOpen = true;
+    ShowIcon(achiIcon, id);
+    OpenWindow();
     std::shared_ptr<PlayerProfileData> profile = rooms::Profile();
     if (progress >= max && profile && !profile->WasHintSeen(id))
         profile->SetHintSeen(id);
     OnAchievementCheck.Raise(id);
-}
-
-void AchievementInfoFrame::BackButtonHandler() {
-    if (_closing || !GetObject().IsActive())
-        return;
-    _closing = true;
-    if (AchievementMenu* room = Room())
-        room->ReleaseFrameFlag();
-    rooms::Play(animator, rooms::kWindowOut);
-    Ref<AchievementInfoFrame> self(this);
-    Utils::DelayedCall(this, _delay, [self] {
-        if (AchievementInfoFrame* frame = self.Get()) {
-            frame->GetObject().SetActive(false);
-            rooms::SetShown(frame->_mouseInputBlocker, false);
-        }
-    });
-}
-
-void AchievementInfoFrame::OnUpdate() {
-    if (_closing || BaseMenu::_changingState)
-        return;
-    InputSystem* input = InputSystem::Find(GetWorld());
-    if (input && input->KeyDown(Key::Escape))
-        BackButtonHandler();
 }
 
 }  // namespace nk

@@ -4,6 +4,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
+#include "profile/rooms/RoomBase.h"
 #include "ui/menus/BaseMenu.h"
 #include "ui/menus/ScreenLinks.h"
 
@@ -14,18 +15,15 @@ namespace nk {
 
 class AchievementInfoFrame;
 class AchievementObject;
-class Animator;
 class Button;
-class ImageSwapper;
-class Object;
 class Text;
 class UiImage;
 
 /// The studio's hall of fame: one plaque per achievement, lit once it is completed and
 /// glowing while the player has not opened it since. A plaque opens the information
-/// frame over the room. The room lives in the scene "AchievementRoom"; leaving it
-/// goes back where the player came from and unloads the scene a second later.
-class AchievementMenu final : public BaseMenu, public AchievementMenuLinks {
+/// frame over the room. The room lives in the scene "AchievementRoom"; it raises
+/// OnAchievementMenuOn as it starts and OnAchievementMenuOff as the player leaves.
+class AchievementMenu final : public RoomMenu, public AchievementMenuLinks {
 public:
     static constexpr const char* kStateName = "AchievementMenu";
     static constexpr const char* kSceneName = "AchievementRoom";
@@ -33,37 +31,17 @@ public:
     Ref<Button> _backButton;
     Ref<AchievementInfoFrame> infoFrame;
     std::vector<Ref<AchievementObject>> _achievementObjects;
-    /// Covers the room while a frame is open.
-    Ref<Object> _mouseInputBlocker;
-    /// From the moment a frame opens until 0.1 s after its back action.
-    bool isFrameOpen = false;
 
-    /// Translates the room's texts, raises OnAchievementMenuOn and fades the room in.
-    void OnMenuStart() override;
-    /// Sends the machine on and unloads the scene a second later.
-    void OnComplete() override;
-    void OnHideComplete() override;
-    /// Refreshes every plaque and closes the frame and the blocker. The room's object
-    /// is already on; nothing else of the base's step happens.
-    void OnShowStart() override;
-    void OnExitButton() override { BackButtonHandler(); }
+    AchievementMenu();
 
-    /// Leaves the room: raises OnAchievementMenuOff, then OnComplete. Once per visit.
-    void BackButtonHandler();
     /// Reads every plaque from the profile again.
     void LoadAchiProfiledata();
-    /// Lets the room take Escape again 0.1 s from now.
-    void ReleaseFrameFlag();
 
     static void Describe(Schema<AchievementMenu>& schema);
 
 protected:
-    void OnUpdate() override;
-    void OnDestroy() override;
-
-private:
-    bool _listens = false;
-    bool _leaving = false;
+    void Reload() override { LoadAchiProfiledata(); }
+    RoomFrame* Frame() const override;
 };
 
 /// One plaque of the hall of fame, for the achievement `achiID`. It is shown only for
@@ -109,9 +87,8 @@ private:
 
 /// The window that tells one achievement: title, description, progress as
 /// "p / max" and a bar. It sits in the scene as "AchievementPopup" and plays the
-/// window states "WindowHidden", "WindowIn" and "WindowOut" on its animator. Escape
-/// or its back button closes it.
-class AchievementInfoFrame final : public Component {
+/// window states "WindowHidden", "WindowIn" and "WindowOut" on its animator.
+class AchievementInfoFrame final : public RoomFrame {
 public:
     Ref<Text> achiTitle;
     Ref<Text> achiDescription;
@@ -119,14 +96,8 @@ public:
     /// A filled image.
     Ref<UiImage> progressBar;
     Ref<UiImage> achiIcon;
-    Ref<Button> backBtn;
-    Ref<ImageSwapper> swapper;
-    Ref<Animator> animator;
-    Ref<Object> _mouseInputBlocker;
     /// The room; the loaded one when unset.
     Ref<AchievementMenu> achievementMenu;
-    /// Seconds from the back action to switching the frame off.
-    float _delay = 0.35f;
 
     /// Raised with the id each time the frame opens.
     static inline Event<const std::string&> OnAchievementCheck;
@@ -135,20 +106,12 @@ public:
     /// on (its id joins the profile's hints, stored with the next save).
     void ShowInfoFrame(const std::string& id, const std::string& title, const std::string& description,
                        int progress, int max);
-    /// Closes the frame: "WindowOut", then off after `_delay`; the room takes Escape
-    /// again 0.1 s after the call.
-    void BackButtonHandler();
 
     static void Describe(Schema<AchievementInfoFrame>& schema);
 
 protected:
     void OnStart() override;
-    void OnUpdate() override;
-
-private:
-    AchievementMenu* Room() const;
-
-    bool _closing = false;
+    AchievementMenu* Room() const override;
 };
 
 }  // namespace nk

@@ -2,17 +2,20 @@
 
 #include "engine/scene/Registry.h"
 #include "profile/rooms/AchievementRoom.h"
+#include "profile/rooms/RoomBase.h"
 #include "profile/rooms/TrophyRoom.h"
 
 namespace nk {
 
 void RegisterRooms() {
-    Registry::Add<AchievementMenu, BaseMenu>("AchievementMenu");
+    Registry::Add<RoomMenu, BaseMenu>("RoomMenu");
+    Registry::Add<RoomFrame>("RoomFrame");
+    Registry::Add<AchievementMenu, RoomMenu>("AchievementMenu");
     Registry::Add<AchievementObject>("AchievementObject");
-    Registry::Add<AchievementInfoFrame>("AchievementInfoFrame");
-    Registry::Add<TrophyMenu, BaseMenu>("TrophyMenu");
+    Registry::Add<AchievementInfoFrame, RoomFrame>("AchievementInfoFrame");
+    Registry::Add<TrophyMenu, RoomMenu>("TrophyMenu");
     Registry::Add<TrophyObject>("TrophyObject");
-    Registry::Add<TrophyBuyFrame>("TrophyBuyFrame");
+    Registry::Add<TrophyBuyFrame, RoomFrame>("TrophyBuyFrame");
 }
 
 }  // namespace nk

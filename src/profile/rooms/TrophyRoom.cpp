@@ -1,7 +1,6 @@
 #include "profile/rooms/TrophyRoom.h"
 
 #include "engine/base/Log.h"
-#include "engine/input/InputSystem.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Object.h"
@@ -47,41 +46,26 @@ void SetObjectShown(const Component* component, bool shown) {
 
 // TrophyMenu ------------------------------------------------------------------
 
+TrophyMenu::TrophyMenu() : RoomMenu(kStateName, kSceneName, OnTrophyMenuOn, OnTrophyMenuOff, true) {}
+
 void TrophyMenu::Describe(Schema<TrophyMenu>& schema) {
     schema.Field("backButton", &TrophyMenu::backButton)
         .Field("buyFrame", &TrophyMenu::buyFrame)
         .Field("diamondsAmount", &TrophyMenu::diamondsAmount)
-        .Field("trophies", &TrophyMenu::trophies)
-        .Field("_mouseInputBlocker", &TrophyMenu::_mouseInputBlocker);
-    schema.Handler("BackButtonHandler", &TrophyMenu::BackButtonHandler)
-        .Handler("LoadTrophyData", &TrophyMenu::LoadTrophyData);
+        .Field("trophies", &TrophyMenu::trophies);
+    schema.Handler("LoadTrophyData", &TrophyMenu::LoadTrophyData);
 }
 
 void TrophyMenu::OnCreate() {
-    PlayerProfileMenuLinks::OnPlayerSelectEv.Subscribe(this, [this] { LoadTrophyData(); });
+    ListenForPlayerSelect();
 }
 
-void TrophyMenu::OnDestroy() {
-    PlayerProfileMenuLinks::OnPlayerSelectEv.UnsubscribeAll(this);
-    BaseMenu::OnDestroy();
-}
-
-void TrophyMenu::OnMenuStart() {
-    BaseMenu::OnMenuStart();
-    _changingState = true;
-    if (LangManager* language = LangManager::InstanceIfAny())
-        language->TranslateTextObjects(&GetObject());
-    _leaving = false;
-    OnTrophyMenuOn.Raise();
-    _animDelay = 0;
-    Show(rooms::kShowTime);
+RoomFrame* TrophyMenu::Frame() const {
+    return buyFrame.Get();
 }
 
 void TrophyMenu::OnShowStart() {
-    LoadTrophyData();
-    if (TrophyBuyFrame* frame = buyFrame.Get())
-        frame->GetObject().SetActive(false);
-    rooms::SetShown(_mouseInputBlocker, false);
+    RoomMenu::OnShowStart();
     if (LangManager* language = LangManager::InstanceIfAny())
         language->TranslateTextObjects();
 }
@@ -97,38 +81,6 @@ void TrophyMenu::LoadTrophyData() {
 void TrophyMenu::UpdateDiamonds() {
     if (Text* text = diamondsAmount.Get())
         text->SetText(std::to_string(Diamonds()));
-}
-
-void TrophyMenu::ReleaseFrameFlag() {
-    Ref<TrophyMenu> self(this);
-    Utils::DelayedCall(this, rooms::kFrameFlagDelay, [self] {
-        if (TrophyMenu* room = self.Get())
-            room->isFrameOpen = false;
-    });
-}
-
-void TrophyMenu::BackButtonHandler() {
-    if (_changingState || _leaving)
-        return;
-    _leaving = true;
-    OnTrophyMenuOff.Raise();
-    OnComplete();
-}
-
-void TrophyMenu::OnComplete() {
-    _changingState = true;
-    rooms::Leave(kSceneName);
-}
-
-void TrophyMenu::OnHideComplete() {
-    BaseMenu::OnHideComplete();
-    OnComplete();
-}
-
-void TrophyMenu::OnUpdate() {
-    BaseMenu::OnUpdate();
-    if (!isFrameOpen && EscapeFor(kStateName))
-        BackButtonHandler();
 }
 
 // TrophyObject ----------------------------------------------------------------
@@ -206,15 +158,10 @@ void TrophyBuyFrame::Describe(Schema<TrophyBuyFrame>& schema) {
         .Field("_descriptionGroup", &TrophyBuyFrame::_descriptionGroup)
         .Field("_scrollGroup", &TrophyBuyFrame::_scrollGroup)
         .Field("trophyIcon", &TrophyBuyFrame::trophyIcon)
-        .Field("backBtn", &TrophyBuyFrame::backBtn)
         .Field("buyButton", &TrophyBuyFrame::buyButton)
         .Field("costInfoPanel", &TrophyBuyFrame::costInfoPanel)
-        .Field("animator", &TrophyBuyFrame::animator)
-        .Field("_mouseInputBlocker", &TrophyBuyFrame::_mouseInputBlocker)
-        .Field("trophyMenu", &TrophyBuyFrame::trophyMenu)
-        .Field("_delay", &TrophyBuyFrame::_delay);
-    schema.Handler("BuyButtonHandler", &TrophyBuyFrame::BuyButtonHandler)
-        .Handler("BackButtonHandler", &TrophyBuyFrame::BackButtonHandler);
+        .Field("trophyMenu", &TrophyBuyFrame::trophyMenu);
+    schema.Handler("BuyButtonHandler", &TrophyBuyFrame::BuyButtonHandler);
 }
 
 void TrophyBuyFrame::OnCreate() {
@@ -249,15 +196,10 @@ void TrophyBuyFrame::ShowFrame(TrophyObject& tile, const std::string& id, const 
     _trophy = Ref<TrophyObject>(&tile);
     _trophyId = id;
     _diamondsNeeded = cost;
-    ImageSwapper* pictures = swapper ? swapper.Get() : GetComponent<ImageSwapper>();
-    if (UiImage* icon = trophyIcon.Get(); icon && pictures)
-        icon->SetSprite(pictures->SwapAchiIcon(id));
-    rooms::SetShown(_mouseInputBlocker, true);
+    ShowIcon(trophyIcon, id);
     GreyBuyButton(Diamonds() >= cost);
 
-    _closing = false;
-    GetObject().SetActive(true);
-    rooms::Play(animator, rooms::kWindowIn);
+    OpenWindow();
     _isShowing = true;
     const double clip = animator ? animator->ClipLength(rooms::kWindowIn) : 0;
     Ref<TrophyBuyFrame> self(this);
@@ -268,8 +210,6 @@ void TrophyBuyFrame::ShowFrame(TrophyObject& tile, const std::string& id, const 
                 frame->_isShowing = false;
         },
         true);
-    if (TrophyMenu* room = Room())
-        room->isFrameOpen = true;
 }
 
 void TrophyBuyFrame::GreyBuyButton(bool affordable) {
@@ -327,30 +267,10 @@ void TrophyBuyFrame::KeepScrollAtTop() {
         scroll->SetNormalizedPosition({scroll->NormalizedPosition().x, 1});
 }
 
-void TrophyBuyFrame::BackButtonHandler() {
-    if (_closing || !GetObject().IsActive())
-        return;
-    _closing = true;
-    if (TrophyMenu* room = Room())
-        room->ReleaseFrameFlag();
-    rooms::Play(animator, rooms::kWindowOut);
-    Ref<TrophyBuyFrame> self(this);
-    Utils::DelayedCall(this, _delay, [self] {
-        if (TrophyBuyFrame* frame = self.Get()) {
-            frame->GetObject().SetActive(false);
-            rooms::SetShown(frame->_mouseInputBlocker, false);
-        }
-    });
-}
-
 void TrophyBuyFrame::OnUpdate() {
     if (_isShowing)
         KeepScrollAtTop();
-    if (_closing || BaseMenu::_changingState)
-        return;
-    InputSystem* input = InputSystem::Find(GetWorld());
-    if (input && input->KeyDown(Key::Escape))
-        BackButtonHandler();
+    RoomFrame::OnUpdate();
 }
 
 }  // namespace nk

@@ -4,6 +4,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
+#include "profile/rooms/RoomBase.h"
 #include "ui/menus/BaseMenu.h"
 #include "ui/menus/ScreenLinks.h"
 
@@ -12,10 +13,8 @@
 
 namespace nk {
 
-class Animator;
 class Button;
 class CanvasGroup;
-class ImageSwapper;
 class Object;
 class ParticleSystem;
 class ScrollArea;
@@ -26,9 +25,10 @@ class UiImage;
 
 /// The awards room: a cabinet with one place per trophy for sale and the player's
 /// diamonds, which buy them. A place opens the buy frame. The room lives in the scene
-/// "TrophyRoom"; leaving it goes back where the player came from and unloads the scene
-/// a second later.
-class TrophyMenu final : public BaseMenu, public TrophyMenuLinks {
+/// "TrophyRoom"; it raises OnTrophyMenuOn as it starts and OnTrophyMenuOff as the
+/// player leaves. It marks the screens as changing while it starts and leaves, and
+/// does not leave while they change.
+class TrophyMenu final : public RoomMenu, public TrophyMenuLinks {
 public:
     static constexpr const char* kStateName = "TrophyMenu";
     static constexpr const char* kSceneName = "TrophyRoom";
@@ -38,41 +38,24 @@ public:
     /// The profile's diamonds.
     Ref<Text> diamondsAmount;
     std::vector<Ref<TrophyObject>> trophies;
-    /// Covers the room while the frame is open.
-    Ref<Object> _mouseInputBlocker;
-    /// From the moment the frame opens until 0.1 s after its back action.
-    bool isFrameOpen = false;
 
-    /// Translates the room's texts, raises OnTrophyMenuOn and fades the room in.
-    void OnMenuStart() override;
-    /// Sends the machine on and unloads the scene a second later.
-    void OnComplete() override;
-    void OnHideComplete() override;
-    /// Refreshes the places and the diamonds, closes the frame and the blocker, then
-    /// translates the texts of the loaded scenes. The room's object is already on.
+    TrophyMenu();
+
+    /// The room's step, then translates the texts of the loaded scenes.
     void OnShowStart() override;
-    void OnExitButton() override { BackButtonHandler(); }
 
-    /// Leaves the room unless screens are changing: raises OnTrophyMenuOff, then
-    /// OnComplete. Once per visit.
-    void BackButtonHandler();
     /// Reads every place from the profile again, and the diamonds.
     void LoadTrophyData();
     /// Shows the profile's diamonds.
     void UpdateDiamonds();
-    /// Lets the room take Escape again 0.1 s from now.
-    void ReleaseFrameFlag();
 
     static void Describe(Schema<TrophyMenu>& schema);
 
 protected:
     /// Listens for another profile being selected; nothing of the base's hook runs.
     void OnCreate() override;
-    void OnUpdate() override;
-    void OnDestroy() override;
-
-private:
-    bool _leaving = false;
+    void Reload() override { LoadTrophyData(); }
+    RoomFrame* Frame() const override;
 };
 
 /// One place of the cabinet, for the trophy `trophyID`. It is shown only for a trophy
@@ -114,7 +97,7 @@ private:
 /// description, the price and a buy button, or for an owned trophy the words that say
 /// so. The buy button's outline greys and the button stops taking presses while the
 /// diamonds don't suffice. A purchase fades the description over to the owned words.
-class TrophyBuyFrame final : public Component {
+class TrophyBuyFrame final : public RoomFrame {
 public:
     static constexpr float kCrossFadeTime = 1.0f;
     static constexpr Color kEnoughOutline{0, 0, 0, 1};
@@ -134,17 +117,11 @@ public:
     int _diamondsNeeded = 0;
     Ref<TrophyObject> _trophy;
     std::string _trophyId;
-    Ref<Button> backBtn;
     Ref<Button> buyButton;
     /// The price panel.
     Ref<Object> costInfoPanel;
-    Ref<ImageSwapper> swapper;
-    Ref<Animator> animator;
-    Ref<Object> _mouseInputBlocker;
     /// The room; the loaded one when unset.
     Ref<TrophyMenu> trophyMenu;
-    /// Seconds from the back action to switching the frame off.
-    float _delay = 0.35f;
     /// While "WindowIn" plays.
     bool _isShowing = false;
 
@@ -157,9 +134,6 @@ public:
                    bool owned);
     /// Buys the trophy shown when the diamonds suffice; nothing otherwise.
     void BuyButtonHandler();
-    /// Closes the frame: "WindowOut", then off after `_delay`; the room takes Escape
-    /// again 0.1 s after the call.
-    void BackButtonHandler();
     /// One step of the cross-fade: the owned words at `value`, the description at 1 - value.
     void UpdateValue(float value);
 
@@ -167,16 +141,16 @@ public:
 
 protected:
     void OnCreate() override;
+    /// Holds the owned words at their top while "WindowIn" plays; Escape closes.
     void OnUpdate() override;
+    TrophyMenu* Room() const override;
 
 private:
-    TrophyMenu* Room() const;
     void KeepScrollAtTop();
     void SetAlphas(float groups, float description);
     void ShowBuying(bool buying);
     void GreyBuyButton(bool affordable);
 
-    bool _closing = false;
     TweenId _fade = 0;
 };
 

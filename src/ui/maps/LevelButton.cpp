@@ -6,6 +6,7 @@
 #include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
+#include "framework/sheets/BalanceSheet.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/utils/Utils.h"
 #include "level/core/CEManager.h"
@@ -318,6 +319,30 @@ void LevelButton::Later(double delay, std::function<void()> action) {
     if (!GetObject().IsActive())
         return;
     After(delay, std::move(action), TimeKind::Real);
+}
+
+maprules::UnlockFacts OwnUnlockFacts(const LevelButton& button, const LevelInfoData* info,
+                                     const TMPlayerData* player) {
+    maprules::UnlockFacts facts;
+    facts.rule = info ? std::string_view(info->unlockedBy) : std::string_view("locked");
+    facts.defaultState = button.DefaultState();
+    if (player)
+        facts.wasLastLevelAnimated = player->wasLastLevelAnimated;
+    return facts;
+}
+
+LevelButton* UnlockerOf(World& world, const LevelInfoData* info) {
+    if (!info || info->Unlock() != LevelInfoData::UnlockRule::ByLevel)
+        return nullptr;
+    Object* named = world.FindByName(info->unlockedBy);
+    return named ? named->GetComponent<LevelButton>() : nullptr;
+}
+
+void AddUnlocker(maprules::UnlockFacts& facts, const LevelButton& unlocker, const TMPlayerData* player) {
+    facts.unlockerExists = true;
+    facts.unlockerOpen = unlocker.IsUnlocked();
+    facts.unlockerCompleted = unlocker.IsCompleted();
+    facts.unlockerIsLastLevel = player && unlocker.LevelName() == player->lastLevel;
 }
 
 }  // namespace nk

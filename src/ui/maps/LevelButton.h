@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
+#include "ui/maps/MapRules.h"
 #include "ui/menus/ScreenLinks.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ class LevelMenu;
 class Text;
 class TMPlayerData;
 class UiImage;
+class World;
+struct LevelInfoData;
 
 namespace PlayerProfileNS {
 struct Level;
@@ -126,5 +129,16 @@ private:
     std::shared_ptr<TMPlayerData> _profile;
     PlayerProfileNS::Level* _levelData = nullptr;
 };
+
+/// The unlock rule's facts about `button` on a map: the rule of its Scene row `info`
+/// ("locked" without a row), its default state and whether `player` (optional) has seen
+/// what its last level brought. The unlocking level's facts are left to AddUnlocker.
+maprules::UnlockFacts OwnUnlockFacts(const LevelButton& button, const LevelInfoData* info,
+                                     const TMPlayerData* player);
+/// The button in `world` of the level that `info`'s rule names; null when the rule names
+/// no level or that level has no button.
+LevelButton* UnlockerOf(World& world, const LevelInfoData* info);
+/// Adds what the rule needs of the unlocking level's button `unlocker` to `facts`.
+void AddUnlocker(maprules::UnlockFacts& facts, const LevelButton& unlocker, const TMPlayerData* player);
 
 }  // namespace nk

@@ -225,20 +225,9 @@ void LevelMenu::DecideButton(LevelButton& button, LevelButton*& lastActivated) {
     const LevelInfoData* info = BalanceSheet::Instance()->LevelInfo(name);
     if (!info)
         Log::Warning("LevelMenu: the Scene table has no row '{}'; the level stays locked", name);
-    maprules::UnlockFacts facts;
-    facts.rule = info ? std::string_view(info->unlockedBy) : std::string_view("locked");
-    facts.defaultState = button.DefaultState();
-    if (_playerData)
-        facts.wasLastLevelAnimated = _playerData->wasLastLevelAnimated;
-    if (info && info->Unlock() == LevelInfoData::UnlockRule::ByLevel) {
-        Object* named = GetWorld().FindByName(info->unlockedBy);
-        if (LevelButton* unlocker = named ? named->GetComponent<LevelButton>() : nullptr) {
-            facts.unlockerExists = true;
-            facts.unlockerOpen = unlocker->IsUnlocked();
-            facts.unlockerCompleted = unlocker->IsCompleted();
-            facts.unlockerIsLastLevel = _playerData && unlocker->LevelName() == _playerData->lastLevel;
-        }
-    }
+    maprules::UnlockFacts facts = OwnUnlockFacts(button, info, _playerData.get());
+    if (const LevelButton* unlocker = UnlockerOf(GetWorld(), info))
+        AddUnlocker(facts, *unlocker, _playerData.get());
     switch (maprules::Decide(facts)) {
         case maprules::Unlock::New:
             _levelsToAnimate.emplace_back(&button);

@@ -2,6 +2,7 @@
 
 #include "engine/app/RegisterEngine.h"
 #include "engine/app/SceneLoader.h"
+#include "engine/input/InputSystem.h"
 #include "engine/motion/StateMachine.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
@@ -100,7 +101,7 @@ protected:
         return menu;
     }
 
-    void Frame() { RunLoaderFrame(world, loader, kStep); }
+    void Frame() { RunLoaderFrame(world, loader, kStep, lateUpdates); }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kStep)
             Frame();
@@ -121,6 +122,8 @@ protected:
         std::shared_ptr<const SceneDocument> FindTemplate(std::string_view) override { return nullptr; }
     };
 
+    /// Whether frames run the late updates too (scroll areas, canvas layout, late input).
+    bool lateUpdates = false;
     TempFolder folder;
     NoTemplates templates;
     World world;
@@ -131,6 +134,33 @@ protected:
     TMUIManager* manager = nullptr;
     /// The scene "Menus", whose linker lists the start state's screen "Boot".
     Object* menus = nullptr;
+};
+
+/// The menu fixture with input: frames that take key and touch events.
+class InputMenuFixture : public MenuFixture {
+protected:
+    /// One frame with the given input.
+    void Step(std::vector<InputEvent> events = {}) {
+        input.ProcessFrame(events);
+        Frame();
+    }
+    /// Frames without input for `seconds`.
+    void Wait(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kStep)
+            Step();
+    }
+    /// `key` goes down in one frame and up in the next.
+    void Press(Key key) {
+        InputEvent down;
+        down.type = InputEvent::Type::KeyDown;
+        down.key = key;
+        InputEvent up = down;
+        up.type = InputEvent::Type::KeyUp;
+        Step({down});
+        Step({up});
+    }
+
+    InputSystem input{world};
 };
 
 }  // namespace nk::testing

@@ -166,25 +166,16 @@ void NelkaCEMenu::DecideButton(LevelButton& button) {
     const LevelInfoData* info = BalanceSheet::Instance()->LevelInfo(name);
     if (!info)
         Log::Warning("CEMenu: the Scene table has no row '{}'; the level stays locked", name);
-    maprules::UnlockFacts facts;
-    facts.rule = info ? std::string_view(info->unlockedBy) : std::string_view("locked");
-    facts.defaultState = button.DefaultState();
-    if (_playerData)
-        facts.wasLastLevelAnimated = _playerData->wasLastLevelAnimated;
-    if (info && info->Unlock() == LevelInfoData::UnlockRule::ByLevel) {
-        Object* named = GetWorld().FindByName(info->unlockedBy);
-        if (LevelButton* unlocker = named ? named->GetComponent<LevelButton>() : nullptr) {
-            bool ours = std::any_of(_levelButtons.begin(), _levelButtons.end(),
-                                    [unlocker](const Ref<LevelButton>& at) { return at.Get() == unlocker; });
-            // A button of the map behind may not have been built yet (the map builds one
-            // a frame): its record is read now, and a level done counts as open.
-            if (!ours && !unlocker->LevelData())
-                unlocker->Init();
-            facts.unlockerExists = true;
-            facts.unlockerCompleted = unlocker->IsCompleted();
-            facts.unlockerOpen = unlocker->IsUnlocked() || (!ours && facts.unlockerCompleted);
-            facts.unlockerIsLastLevel = _playerData && unlocker->LevelName() == _playerData->lastLevel;
-        }
+    maprules::UnlockFacts facts = OwnUnlockFacts(button, info, _playerData.get());
+    if (LevelButton* unlocker = UnlockerOf(GetWorld(), info)) {
+        bool ours = std::any_of(_levelButtons.begin(), _levelButtons.end(),
+                                [unlocker](const Ref<LevelButton>& at) { return at.Get() == unlocker; });
+        // A button of the map behind may not have been built yet (the map builds one
+        // a frame): its record is read now, and a level done counts as open.
+        if (!ours && !unlocker->LevelData())
+            unlocker->Init();
+        AddUnlocker(facts, *unlocker, _playerData.get());
+        facts.unlockerOpen = facts.unlockerOpen || (!ours && facts.unlockerCompleted);
     }
     switch (maprules::Decide(facts)) {
         case maprules::Unlock::New:

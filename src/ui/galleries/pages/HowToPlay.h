@@ -19,34 +19,21 @@ class World;
 
 /// One how-to-play page: the picture "Prefabs/HowToPlay/NN" and the text of the key
 /// "gui_howToPlayNN", NN being the page index plus one in two digits.
-struct HowToPlayData {
+struct HowToPlayData : PageData {
     static constexpr const char* kSpriteFolder = "Prefabs/HowToPlay/";
     static constexpr const char* kTextKey = "gui_howToPlay";
-
-    int id = 0;
-    /// Null when the picture is missing.
-    SpriteRef sprite;
-    std::string text;
 
     /// Page `index` of the world's pictures and the current language; a missing text
     /// reads "!" and its key.
     static HowToPlayData Make(const World& world, int index);
-    /// Unloads the picture from the world's sprite library; it is freed once nothing
-    /// draws it.
-    void Dispose(const World& world) const;
 };
 
 /// A slot of the how-to-play pages: a picture and a text.
-class HowToPlayContent final : public Component {
+class HowToPlayContent final : public PageContent {
 public:
-    Ref<UiImage> _image;
-    Ref<Text> _text;
-
     /// Shows the page; nothing for null.
     void Bind(const HowToPlayData* page);
     const std::optional<HowToPlayData>& Data() const { return _data; }
-
-    static void Describe(Schema<HowToPlayContent>& schema);
 
 private:
     std::optional<HowToPlayData> _data;

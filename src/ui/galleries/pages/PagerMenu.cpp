@@ -1,5 +1,9 @@
 #include "ui/galleries/pages/PagerMenu.h"
 
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
+#include "framework/language/LangManager.h"
+
 #include <fmt/format.h>
 
 namespace nk {
@@ -16,6 +20,34 @@ SpriteLibrary* PagerSprites(const World& world) {
 SpriteRef LoadPageSprite(const World& world, const std::string& path) {
     SpriteLibrary* sprites = PagerSprites(world);
     return sprites ? sprites->TryGet(path) : nullptr;
+}
+
+PageData PageData::Make(const World& world, int index, const char* spriteFolder, const char* textKey) {
+    PageData page{.id = index, .sprite = LoadPageSprite(world, spriteFolder + PageNumber(index))};
+    page.text = page.TextOf(textKey);
+    return page;
+}
+
+std::string PageData::TextOf(const char* key) const {
+    const std::string full = key + PageNumber(id);
+    const LangManager* language = LangManager::InstanceIfAny();
+    return language ? (*language)[full] : "!" + full;
+}
+
+void PageData::Dispose(const World& world) const {
+    if (SpriteLibrary* sprites = PagerSprites(world); sprites && sprite)
+        sprites->Unload(sprite->name);
+}
+
+void PageContent::Describe(Schema<PageContent>& schema) {
+    schema.Field("_image", &PageContent::_image).Field("_text", &PageContent::_text);
+}
+
+void PageContent::ShowPage(const PageData& page) {
+    if (UiImage* image = _image.Get())
+        image->SetSprite(page.sprite);
+    if (Text* text = _text.Get())
+        text->SetText(page.text);
 }
 
 }  // namespace nk

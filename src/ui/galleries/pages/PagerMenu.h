@@ -24,6 +24,41 @@ SpriteLibrary* PagerSprites(const World& world);
 /// A sprite by asset path, or null (and no error logged) when there is no such picture.
 SpriteRef LoadPageSprite(const World& world, const std::string& path);
 
+class Text;
+class UiImage;
+
+/// What every page holds: its index, the picture of its number in a folder and the text
+/// of a key followed by its number.
+struct PageData {
+    int id = 0;
+    /// Null when the picture is missing.
+    SpriteRef sprite;
+    std::string text;
+
+    /// Page `index`: the picture `spriteFolder` + NN and the text of `textKey` + NN.
+    static PageData Make(const World& world, int index, const char* spriteFolder, const char* textKey);
+    /// The current language's text of `key` followed by this page's number; "!" and the
+    /// full key when there is no language.
+    std::string TextOf(const char* key) const;
+    /// Unloads the picture from the world's sprite library; it is freed once nothing
+    /// draws it.
+    void Dispose(const World& world) const;
+};
+
+/// The base of a pager's slot: the page's picture and text.
+class PageContent : public Component {
+public:
+    Ref<UiImage> _image;
+    Ref<Text> _text;
+
+    static void Describe(Schema<PageContent>& schema);
+
+protected:
+    PageContent() = default;
+    /// Shows the page's picture and text.
+    void ShowPage(const PageData& page);
+};
+
 /// A screen that shows one page at a time out of `_count` + 1, changed by a horizontal
 /// swipe, by arrow buttons (Change) or by page buttons (GoTo), with a short slide between
 /// pages and wrap-around at both ends.
@@ -34,7 +69,8 @@ SpriteRef LoadPageSprite(const World& world, const std::string& path);
 /// back, so only three pages are loaded at a time. Changes are refused while a slide runs
 /// and for the first kStartDelay seconds after the screen starts.
 ///
-/// `Page` is one page's value: `int id` and `Dispose(world)`, which releases what it loaded.
+/// `Page` is one page's value: `int id` and `Dispose(world)`, which releases what it loaded
+/// (PageData has both).
 /// `Content` is the slot component, with `Bind(const Page*)`. `Links` carries the static
 /// `fromLevel` flag: back sends "OnBackToGame" when it is set, else "OnComplete". A screen
 /// supplies only MakePage; everything else is shared. Register the instantiation as an

@@ -8,7 +8,8 @@ namespace nk {
 void RegisterPagers() {
     Registry::Add<PagerMenu<HowToPlayData, HowToPlayContent, HowToPlayLinks>, TMBaseMenu>("HowToPlayPager");
     Registry::Add<HowToPlay, PagerMenu<HowToPlayData, HowToPlayContent, HowToPlayLinks>>("HowToPlay");
-    Registry::Add<HowToPlayContent>("HowToPlayContent");
+    Registry::Add<PageContent>("PageContent");
+    Registry::Add<HowToPlayContent, PageContent>("HowToPlayContent");
     Registry::Add<PageDots>("PageDots");
 }
 

@@ -3,48 +3,28 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
-#include "framework/language/LangManager.h"
 #include "services/links/OVLinkGenerator.h"
 
 namespace nk {
 
 LumenfoldData LumenfoldData::Make(const World& world, int index, const OVLinkData* game) {
-    const std::string number = PageNumber(index);
-    const LangManager* language = LangManager::InstanceIfAny();
-    auto textOf = [&](const char* key) {
-        const std::string full = key + number;
-        return language ? (*language)[full] : "!" + full;
-    };
-    return {.id = index,
-            .sprite = LoadPageSprite(world, kSpriteFolder + number),
-            .link = game ? OVLinkGenerator(*game).ToString() : std::string(),
-            .text = textOf(kTextKey),
-            .header = textOf(kHeaderKey),
-            .subHeader = textOf(kSubHeaderKey)};
-}
-
-void LumenfoldData::Dispose(const World& world) const {
-    if (SpriteLibrary* sprites = PagerSprites(world); sprites && sprite)
-        sprites->Unload(sprite->name);
+    LumenfoldData page{PageData::Make(world, index, kSpriteFolder, kTextKey)};
+    page.link = game ? OVLinkGenerator(*game).ToString() : std::string();
+    page.header = page.TextOf(kHeaderKey);
+    page.subHeader = page.TextOf(kSubHeaderKey);
+    return page;
 }
 
 void LumenfoldContent::Describe(Schema<LumenfoldContent>& schema) {
-    schema.Field("_image", &LumenfoldContent::_image)
-        .Field("_text", &LumenfoldContent::_text)
-        .Field("_header", &LumenfoldContent::_header)
-        .Field("_subHeader", &LumenfoldContent::_subHeader);
+    schema.Field("_header", &LumenfoldContent::_header).Field("_subHeader", &LumenfoldContent::_subHeader);
 }
 
 void LumenfoldContent::Bind(const LumenfoldData* page) {
     if (!page)
         return;
     _data = *page;
-    if (UiImage* image = _image.Get())
-        image->SetSprite(page->sprite);
-    if (Text* text = _text.Get())
-        text->SetText(page->text);
+    ShowPage(*page);
     if (Text* header = _header.Get())
         header->SetText(page->header);
     if (Text* subHeader = _subHeader.Get())

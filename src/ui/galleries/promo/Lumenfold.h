@@ -27,34 +27,26 @@ struct LumenfoldLinks {
 /// "Prefabs/Lumenfold/NN", the texts of the keys "gui_lumenfoldDesc", "gui_lumenfoldHeader"
 /// and "gui_lumenfoldSub" followed by NN (the page index plus one, two digits), and the
 /// game's download link to the redirect service.
-struct LumenfoldData {
+struct LumenfoldData : PageData {
     static constexpr const char* kSpriteFolder = "Prefabs/Lumenfold/";
     static constexpr const char* kTextKey = "gui_lumenfoldDesc";
     static constexpr const char* kHeaderKey = "gui_lumenfoldHeader";
     static constexpr const char* kSubHeaderKey = "gui_lumenfoldSub";
 
-    int id = 0;
-    /// Null when the picture is missing.
-    SpriteRef sprite;
     /// The link made from the page's link record with the current language and settings;
     /// empty when the page has no record.
     std::string link;
-    std::string text;
     std::string header;
     std::string subHeader;
 
     /// Page `index` with its link record `game` (none: no link); a missing text reads "!"
     /// and its key.
     static LumenfoldData Make(const World& world, int index, const OVLinkData* game);
-    /// Unloads the picture from the world's sprite library; it is freed once nothing draws it.
-    void Dispose(const World& world) const;
 };
 
 /// A slot of the carousel: the game's picture, header, sub-header and description.
-class LumenfoldContent final : public Component {
+class LumenfoldContent final : public PageContent {
 public:
-    Ref<UiImage> _image;
-    Ref<Text> _text;
     Ref<Text> _header;
     Ref<Text> _subHeader;
 

@@ -9,7 +9,8 @@ void RegisterPromo() {
     using Pager = PagerMenu<LumenfoldData, LumenfoldContent, LumenfoldLinks>;
     Registry::Add<Pager, TMBaseMenu>("LumenfoldPager");
     Registry::Add<Lumenfold, Pager>("Lumenfold");
-    Registry::Add<LumenfoldContent>("LumenfoldContent");
+    Registry::Add<PageContent>("PageContent");
+    Registry::Add<LumenfoldContent, PageContent>("LumenfoldContent");
 }
 
 }  // namespace nk

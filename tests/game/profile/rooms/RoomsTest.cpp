@@ -123,7 +123,7 @@ constexpr const char* kTrophyScene = R"(<scene>
 /// The two rooms as scenes the loader loads from a small data folder, entered from a
 /// stand-in map through the menu machine, with a profile "Ann" seeded from a small
 /// achievement workbook. States "Map" and "Bonus" stand for where the rooms lead.
-class RoomsTest : public MenuFixture {
+class RoomsTest : public InputMenuFixture {
 protected:
     RoomsTest() {
         RegisterGameClasses();
@@ -180,23 +180,6 @@ protected:
     }
 
     void Write(const std::string& path, const std::string& text) { WriteFile(folder / path, text); }
-    void Step(std::vector<InputEvent> events = {}) {
-        input.ProcessFrame(events);
-        Frame();
-    }
-    void Wait(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kStep)
-            Step();
-    }
-    void PressEscape() {
-        InputEvent down;
-        down.type = InputEvent::Type::KeyDown;
-        down.key = Key::Escape;
-        InputEvent up = down;
-        up.type = InputEvent::Type::KeyUp;
-        Step({down});
-        Step({up});
-    }
     /// Sends the entry's event and lets the room load and settle.
     template <typename T>
     T& Enter(const char* event) {
@@ -215,7 +198,6 @@ protected:
     void SetProgress(const char* id, int progress) { profile->UpdateAchievement(id, progress, false); }
     std::string StateOf(const Ref<Animator>& animator) { return std::string(animator->CurrentStateName()); }
 
-    InputSystem input{world};
     FolderAssetSource source{assets};
     RoomsTexelCodec codec;
     NullGraphicsDevice device;
@@ -286,7 +268,7 @@ TEST_F(RoomsTest, EscapeClosesAnOpenFrameBeforeTheRoom) {
     EXPECT_EQ(StateOf(frame.animator), "WindowIn");
     EXPECT_TRUE(room._mouseInputBlocker->IsActive());
     Wait(0.4);
-    PressEscape();
+    Press(Key::Escape);
     EXPECT_EQ(StateOf(frame.animator), "WindowOut");
     EXPECT_TRUE(frame.GetObject().IsActive());
     Wait(0.4);
@@ -294,7 +276,7 @@ TEST_F(RoomsTest, EscapeClosesAnOpenFrameBeforeTheRoom) {
     EXPECT_FALSE(room._mouseInputBlocker->IsActive());
     EXPECT_FALSE(room.isFrameOpen);
     EXPECT_EQ(machine->ActiveStateName(), AchievementMenu::kStateName);
-    PressEscape();
+    Press(Key::Escape);
     EXPECT_EQ(machine->ActiveStateName(), "Map");
 }
 
@@ -403,7 +385,7 @@ TEST_F(RoomsTest, EscapeWithTheBuyFrameOpenKeepsTheTrophyRoom) {
     Part<TrophyObject>("Reel").ShowBuyframe();
     EXPECT_TRUE(room.isFrameOpen);
     Wait(0.4);
-    PressEscape();
+    Press(Key::Escape);
     Wait(0.5);
     EXPECT_FALSE(frame.GetObject().IsActive());
     EXPECT_EQ(machine->ActiveStateName(), TrophyMenu::kStateName);

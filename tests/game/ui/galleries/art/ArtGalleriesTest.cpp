@@ -23,7 +23,7 @@ SpriteRef Picture(const std::string& name) {
 
 /// Both galleries in the scene "Menus" under the bonus map "CEMenu", with keys, the
 /// data folder of the fixture and a desktop folder of the test's own.
-class ArtGalleriesFixture : public MenuFixture {
+class ArtGalleriesFixture : public InputMenuFixture {
 protected:
     ArtGalleriesFixture()
         : bonusMap(AddListedMenu("CEMenu", *menus)),
@@ -45,23 +45,6 @@ protected:
         Wait(0.5);
     }
 
-    void Step(std::vector<InputEvent> events = {}) {
-        input.ProcessFrame(events);
-        Frame();
-    }
-    void Wait(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kStep)
-            Step();
-    }
-    void Press(Key key) {
-        InputEvent event;
-        event.type = InputEvent::Type::KeyDown;
-        event.key = key;
-        InputEvent release = event;
-        release.type = InputEvent::Type::KeyUp;
-        Step({event});
-        Step({release});
-    }
     /// Enters a gallery from the bonus map and waits until it takes input.
     void Open(const std::string& event) {
         manager->ChangeFSMState(event);
@@ -118,7 +101,6 @@ protected:
 
     float ConfirmationAlpha() const { return wallpapers._confrimation->alpha; }
 
-    InputSystem input{world};
     fs::path desktop = folder / "home/Desktop";
     UserFolders folders{folder / "user", desktop};
     RecordingMenu& bonusMap;

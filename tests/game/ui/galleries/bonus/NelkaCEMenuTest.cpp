@@ -63,7 +63,7 @@ std::string ButtonList() {
 /// holding the canteen's last day "1_10" and a level information window, and a room
 /// "AchievementRoom", all loaded from the data folder by the scene manager as the game
 /// loads them; a profile "Ann" and English texts for the descriptions.
-class BonusMapTest : public MenuFixture {
+class BonusMapTest : public InputMenuFixture {
 protected:
     BonusMapTest() {
         RegisterMaps();
@@ -178,21 +178,6 @@ protected:
         WriteFile(folder / "Sheets/Lang_en-US.nkc", std::string(bytes.begin(), bytes.end()));
     }
 
-    /// One frame with the given input.
-    void Step(std::vector<InputEvent> events = {}) {
-        input.ProcessFrame(events);
-        Frame();
-    }
-    void Press(Key key) {
-        InputEvent down;
-        down.type = InputEvent::Type::KeyDown;
-        down.key = key;
-        InputEvent up = down;
-        up.type = InputEvent::Type::KeyUp;
-        Step({down});
-        Step({up});
-    }
-
     /// Sends `event` and lets the scenes load and the window settle.
     void Send(const std::string& event, double seconds = 1.5) {
         manager->ChangeFSMState(event);
@@ -220,7 +205,6 @@ protected:
     const std::string& State() { return machine->ActiveStateName(); }
     bool Loaded(const char* scene) { return BaseSceneManager::Instance()->IsSceneLoaded(scene); }
 
-    InputSystem input{world};
     BalanceSheet* balance = nullptr;
     std::shared_ptr<TMPlayerData> profile;
 };

@@ -27,9 +27,10 @@ public:
 /// The pages screen "HowToPlay" with the pictures "01" to "11" (no texts loaded), three
 /// slots 100 units apart under a container, eleven page dots bound to OnIndexChange, and
 /// a machine that opens it from "Boot" and leaves to "PauseMenu" or "LevelMenu".
-class HowToPlayPagesTest : public MenuFixture {
+class HowToPlayPagesTest : public InputMenuFixture {
 protected:
     HowToPlayPagesTest() {
+        lateUpdates = true;
         RegisterPagers();
         world.SetService<RenderAssets>(&render);
         for (int page = 1; page <= 11; ++page)
@@ -74,25 +75,10 @@ protected:
         return *content;
     }
 
-    /// One frame whose input is `events`, late updates included.
-    void Step(std::vector<InputEvent> events = {}) {
-        input.ProcessFrame(events);
-        loader.BuildFinished();
-        world.BeginFrame(kStep);
-        world.RunStarts();
-        loader.CompleteBuilt();
-        world.RunUpdates();
-        world.RunLateUpdates();
-        world.EndFrame();
-    }
-    void Idle(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kStep)
-            Step();
-    }
     /// Opens the pages and waits until they take changes.
     void Open() {
         manager->ChangeFSMState("OnHowToPlayBtn");
-        Idle(0.8);
+        Wait(0.8);
     }
     /// A finger that goes down, then moves `dx` pixels in each of the following frames.
     void Swipe(std::vector<float> moves) {
@@ -132,7 +118,6 @@ protected:
     HowToPlayPictureCodec codec;
     NullGraphicsDevice device;
     RenderAssets render{files, codec, device};
-    InputSystem input{world};
     HowToPlay* pages = nullptr;
 };
 
@@ -147,21 +132,21 @@ TEST_F(HowToPlayPagesTest, ElevenPagesWrapAtBothEndsAndOnlyThreeStayLoaded) {
     pages->Change(-1);
     EXPECT_EQ(pages->CurrentIndex(), 10);
     EXPECT_EQ(LitDot(), 10);
-    Idle(0.25);
+    Wait(0.25);
     EXPECT_GT(ContainerX(), 0);  // sliding towards the next slot's place, so the previous page comes in
     EXPECT_LT(ContainerX(), kSlotWidth);
-    Idle(0.3);
+    Wait(0.3);
     EXPECT_FLOAT_EQ(ContainerX(), 0);
     EXPECT_FLOAT_EQ(pages->_container->LocalPosition().y, 40);
     EXPECT_EQ(Slots(), "9:10 10:11 0:01");
 
     pages->Change(1);
-    Idle(0.55);
+    Wait(0.55);
     EXPECT_EQ(pages->CurrentIndex(), 0);
     EXPECT_EQ(LitDot(), 0);
     EXPECT_EQ(Slots(), "10:11 0:01 1:02");
     pages->Change(1);
-    Idle(0.55);
+    Wait(0.55);
     EXPECT_EQ(Slots(), "0:01 1:02 2:03");
     EXPECT_EQ(render.Sprites().LoadedCount(), 3u);  // "11" was freed once no slot showed it
 }
@@ -171,17 +156,17 @@ TEST_F(HowToPlayPagesTest, ChangesAreRefusedWhileStartingAndWhileSliding) {
     Step();
     pages->Change(1);
     pages->GoTo(4);
-    Idle(0.6);
+    Wait(0.6);
     pages->Change(1);
     EXPECT_EQ(pages->CurrentIndex(), 0) << "refused during the first 0.75 s";
-    Idle(0.2);
+    Wait(0.2);
     pages->Change(1);
     EXPECT_EQ(pages->CurrentIndex(), 1);
-    Idle(0.25);
+    Wait(0.25);
     pages->Change(1);
     pages->GoTo(6);
     EXPECT_EQ(pages->CurrentIndex(), 1) << "refused during the slide";
-    Idle(0.3);
+    Wait(0.3);
     pages->Change(1);
     EXPECT_EQ(pages->CurrentIndex(), 2);
 }
@@ -202,9 +187,9 @@ TEST_F(HowToPlayPagesTest, ASwipeOfMoreThanTenPixelsInAFrameTurnsOnePage) {
         SCOPED_TRACE(c.moves.size() * 100 + int(c.moves[0]));
         Swipe(c.moves);
         EXPECT_EQ(pages->CurrentIndex(), c.page);
-        Idle(0.6);
+        Wait(0.6);
         pages->GoTo(0);
-        Idle(0.6);
+        Wait(0.6);
     }
 }
 
@@ -216,18 +201,18 @@ TEST_F(HowToPlayPagesTest, GoToBindsThePageOnTheIncomingSideAndIsNotWrapped) {
     pages->GoTo(3);
     EXPECT_EQ(LitDot(), 3);
     EXPECT_EQ(Slots(), "10:11 0:01 3:04");
-    Idle(0.55);
+    Wait(0.55);
     EXPECT_EQ(Slots(), "2:03 3:04 4:05");
 
     pages->GoTo(1);
     EXPECT_EQ(Slots(), "1:02 3:04 4:05");
-    Idle(0.25);
+    Wait(0.25);
     EXPECT_GT(ContainerX(), 0);
-    Idle(0.3);
+    Wait(0.3);
 
     LogCapture errors;
     pages->GoTo(15);
-    Idle(0.55);
+    Wait(0.55);
     EXPECT_EQ(pages->CurrentIndex(), 15);
     EXPECT_EQ(Slots(), "0:01 15:none 0:01");  // its neighbours wrap (14 is past the end too); no picture "16"
     EXPECT_EQ(pages->_currentContent->_text->GetText(), "!gui_howToPlay16");
@@ -253,13 +238,13 @@ TEST_F(HowToPlayPagesTest, BackAndEscapeReturnToWhereThePagesWereOpenedFrom) {
         HowToPlay::fromLevel = c.fromLevel;
         Open();
         pages->Change(1);
-        Idle(0.6);
+        Wait(0.6);
         if (c.escape)
             Step({InputEvent{.type = InputEvent::Type::KeyDown, .key = Key::Escape}});
         else
             pages->OnBackButton();
         EXPECT_EQ(machine->ActiveStateName(), c.returnsTo);
-        Idle(1.2);
+        Wait(1.2);
         EXPECT_FALSE(pages->GetObject().IsActiveSelf());
         EXPECT_EQ(render.Sprites().LoadedCount(), 0u) << "the hidden pages keep no picture";
     }

@@ -8,19 +8,7 @@ namespace nk::testing {
 /// their content and canvases lay out.
 class ScrollingFixture : public MenuFixture {
 protected:
-    void Frame() {
-        loader.BuildFinished();
-        world.BeginFrame(kStep);
-        world.RunStarts();
-        loader.CompleteBuilt();
-        world.RunUpdates();
-        world.RunLateUpdates();
-        world.EndFrame();
-    }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kStep)
-            Frame();
-    }
+    ScrollingFixture() { lateUpdates = true; }
 };
 
 }  // namespace nk::testing

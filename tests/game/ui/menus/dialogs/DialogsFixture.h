@@ -27,28 +27,9 @@ public:
 };
 
 /// The menu fixture with keys.
-class DialogsFixture : public MenuFixture {
+class DialogsFixture : public InputMenuFixture {
 protected:
     DialogsFixture() { Registry::Add<AskingMenu, RecordingMenu>("AskingMenu"); }
-
-    /// One frame with the given input.
-    void Step(std::vector<InputEvent> events = {}) {
-        input.ProcessFrame(events);
-        Frame();
-    }
-    void Wait(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kStep)
-            Step();
-    }
-    void Press(Key key) {
-        InputEvent event;
-        event.type = InputEvent::Type::KeyDown;
-        event.key = key;
-        InputEvent release = event;
-        release.type = InputEvent::Type::KeyUp;
-        Step({event});
-        Step({release});
-    }
 
     /// The confirmation window in a scene "Dialogs" of its own, listed by the manager,
     /// with a title, a question and a blocker that starts switched off.
@@ -72,7 +53,6 @@ protected:
         return *object->GetComponent<ConfirmationMenu>();
     }
 
-    InputSystem input{world};
     Object* blocker = nullptr;
 };
 
