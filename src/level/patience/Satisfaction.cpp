@@ -16,6 +16,7 @@
 #include "level/patience/DifficultyManager.h"
 #include "ui/bubbles/ImageBubble.h"
 #include "ui/bubbles/SatisfactionMetter.h"
+#include "ui/hud/HUD.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kFullLevel = 100;
 constexpr int kPointsPerHeart = 20;
-constexpr const char* kMeterContainer = "Canvas";
 constexpr const char* kLeavingAction = "ActionDestroy";
 
 }  // namespace
@@ -159,7 +159,8 @@ SatisfactionMetter* Satisfaction::AddMetter(Character& character) {
         return meter;
     }
     World& world = GetWorld();
-    Object* container = world.FindByName(kMeterContainer);
+    // The level's own canvas: a meter belongs with the HUD, under the windows that open over it.
+    Object* container = HUD::EffectsCanvas(world);
     SceneLoader* loader = world.GetService<SceneLoader>();
     _container = Ref<Object>(container);
     Object* object =
