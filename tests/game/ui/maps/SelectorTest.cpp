@@ -35,20 +35,30 @@ protected:
 
 TEST_F(SelectorTest, APickStartsThatLevelOfTheLocationsChapterWithItsTimeline) {
     struct Pick {
-        void (Selector::*handler)(Object*);
+        TimelineType timeline;  // also picks the button row: Intro, Play or Outro
         const char* button;
         const char* level;
-        TimelineType timeline;
     };
     const Pick picks[] = {
-        {&Selector::OnGameplayClick, "4", "1_5", TimelineType::Gameplay},
-        {&Selector::OnIntroClick, "0", "1_1", TimelineType::Intro},
-        {&Selector::OnOutroClick, "12", "1_13", TimelineType::Outro},
-        {&Selector::OnGameplayClick, "Sheriff", "1_1", TimelineType::Gameplay},  // no number: the first
+        {TimelineType::Gameplay, "4", "1_5"},
+        {TimelineType::Intro, "0", "1_1"},
+        {TimelineType::Outro, "12", "1_13"},
+        {TimelineType::Gameplay, "Sheriff", "1_1"},  // no number: the first
     };
     for (const Pick& pick : picks) {
         machine->Reset();
-        (picker->*pick.handler)(&Button(pick.button));
+        Object& pressed = Button(pick.button);
+        switch (pick.timeline) {
+            case TimelineType::Intro:
+                picker->OnIntroClick(&pressed);
+                break;
+            case TimelineType::Outro:
+                picker->OnOutroClick(&pressed);
+                break;
+            default:
+                picker->OnGameplayClick(&pressed);
+                break;
+        }
         EXPECT_EQ(TMInitManager::currentLevel, pick.level) << pick.button;
         EXPECT_EQ(TMInitManager::choosenTimeline, pick.timeline) << pick.button;
         EXPECT_EQ(TMInitManager::currentScene, "01_louisiana_studio");
