@@ -22,6 +22,7 @@
 #include "engine/motion/Tween.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
 
@@ -106,7 +107,16 @@ void Usable::OnCreate() {
 void Usable::OnStart() {
     _upgradeBonus = Ref<UpgradeBonus>(GetComponent<UpgradeBonus>());
     if (!imageBubble) {
-        if (Object* bubble = GetWorld().FindByName("Bubble_" + GetObject().Name()))
+        // The bubble waits hidden until its first order, so the search takes in inactive
+        // objects: the station's own scene first, then any loaded one.
+        const std::string name = "Bubble_" + GetObject().Name();
+        Object* bubble = nullptr;
+        Scene& own = GetObject().GetScene();
+        for (size_t i = 0; i < own.RootCount() && !bubble; ++i)
+            bubble = own.Root(i)->FindInSubtree(name, true);
+        if (!bubble)
+            bubble = GetWorld().FindByName(name);
+        if (bubble)
             imageBubble = Ref<ImageBubble>(bubble->GetComponent<ImageBubble>());
     }
 
