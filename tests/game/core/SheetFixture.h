@@ -2,6 +2,7 @@
 
 #include "framework/core/BaseSheetManager.h"
 #include "framework/core/RegisterFrameworkCore.h"
+#include "framework/sheets/BalanceSheet.h"
 
 #include "engine/scene/World.h"
 #include "engine/storage/AssetFolder.h"
@@ -21,6 +22,24 @@ inline Table MakeTable(std::string name, std::vector<std::vector<std::string>> r
     rows.erase(rows.begin());
     table.rows = std::move(rows);
     return table;
+}
+
+/// A row of the balance workbook's Action table with its id, class, actors and duration;
+/// every other cell is empty.
+inline std::vector<std::string> ActionRow(std::string id, std::string type, std::string actor = "%playable",
+                                          std::string duration = "") {
+    const std::vector<std::string>& columns = BalanceSheet::ActionColumns();
+    std::vector<std::string> cells(columns.size(), "");
+    auto set = [&](std::string_view column, std::string value) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i] == column)
+                cells[i] = std::move(value);
+    };
+    set("#id", std::move(id));
+    set("#type", std::move(type));
+    set("#actor", std::move(actor));
+    set("#duration", std::move(duration));
+    return cells;
 }
 
 /// A world whose data folder is a fresh temporary folder.

@@ -14,6 +14,7 @@
 #include "actors/stations/Usable.h"
 #include "framework/core/RegisterFrameworkCore.h"
 #include "framework/sheets/BalanceSheet.h"
+#include "game/core/SheetFixture.h"
 #include "level/core/TMLevel.h"
 #include "level/movieset/MovieSet.h"
 #include "level/movieset/MovieSetController.h"
@@ -113,19 +114,9 @@ protected:
         World::SetCurrent(nullptr);
     }
 
-    static Table MakeTable(std::string name, std::vector<std::vector<std::string>> rows) {
-        Table table{std::move(name), rows.front(), {}};
-        rows.erase(rows.begin());
-        table.rows = std::move(rows);
-        return table;
-    }
-
     void WriteBalance() {
-        std::vector<std::string> columns = BalanceSheet::ActionColumns();
-        std::vector<std::string> act(columns.size(), "");
-        act[0] = "actA";
-        act[2] = "StubAct";
-        Table actions = MakeTable("Action", {columns, act});
+        Table actions =
+            MakeTable("Action", {BalanceSheet::ActionColumns(), ActionRow("actA", "StubAct", "")});
         Table states = MakeTable("UsableState", {{"#id", "#type", "#duration", "#item", "#onClickAction"},
                                                  {"Break", "StateBreak", "", "", ""},
                                                  {"Actors", "StateSetRequireActors", "", "", ""},

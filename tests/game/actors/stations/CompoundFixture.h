@@ -22,20 +22,14 @@ protected:
         RegisterProducts();
         Frame();  // the workbook manager starts (and reads its file) before the tables are replaced
         BalanceSheet& balance = *BalanceSheet::Instance();
-        std::vector<std::string> columns = BalanceSheet::ActionColumns();
-        auto row = [&](std::string id, std::string type) {
-            std::vector<std::string> cells(columns.size(), "");
-            cells[0] = std::move(id);
-            cells[2] = std::move(type);
-            cells[3] = "%playable";
-            cells[6] = "0.5";
-            return cells;
+        auto row = [](std::string id, std::string type) {
+            return ActionRow(std::move(id), std::move(type), "%playable", "0.5");
         };
-        balance.actionSheet =
-            Sheet(MakeTable("Action", {columns, row("controllablePickCompound", "ActionCompound"),
-                                       row("controllablePickItem", "ActionPickItem"),
-                                       row("controllableHold", "HoldAction")}),
-                  "BalanceSheet");
+        balance.actionSheet = Sheet(
+            MakeTable("Action",
+                      {BalanceSheet::ActionColumns(), row("controllablePickCompound", "ActionCompound"),
+                       row("controllablePickItem", "ActionPickItem"), row("controllableHold", "HoldAction")}),
+            "BalanceSheet");
     }
 
     /// The Compound table's keys, given as one blank-separated text.

@@ -11,6 +11,7 @@
 #include "actors/stations/UsableState.h"
 #include "framework/core/RegisterFrameworkCore.h"
 #include "framework/sheets/BalanceSheet.h"
+#include "game/core/SheetFixture.h"
 #include "level/core/TMLevel.h"
 #include "level/products/Inventory.h"
 #include "level/products/SlotItem.h"
@@ -96,16 +97,9 @@ protected:
     }
 
     void WriteBalance() {
-        std::vector<std::string> action = BalanceSheet::ActionColumns();
-        auto row = [&](std::string id, std::string type, std::string actor) {
-            std::vector<std::string> cells(action.size(), "");
-            cells[0] = std::move(id);
-            cells[2] = std::move(type);
-            cells[3] = std::move(actor);
-            return cells;
-        };
-        Table actions =
-            MakeTable("Action", {action, row("controllableHold", "HoldAction", "%playable Helper")});
+        Table actions = MakeTable(
+            "Action",
+            {BalanceSheet::ActionColumns(), ActionRow("controllableHold", "HoldAction", "%playable Helper")});
         Table states = MakeTable("UsableState", {{"#id", "#type", "#duration", "#item", "#onClickAction"},
                                                  {"Idle", "StateSimple", "", "", "controllableHold"},
                                                  {"Busy", "StateWorking", "", "", ""},
@@ -117,13 +111,6 @@ protected:
         auto bytes = WriteWorkbook(book);
         WriteFile(folder / "Sheets/BalanceSheet.nkc", std::string(bytes.begin(), bytes.end()));
         BalanceSheet::Instance();
-    }
-
-    static Table MakeTable(std::string name, std::vector<std::vector<std::string>> rows) {
-        Table table{std::move(name), rows.front(), {}};
-        rows.erase(rows.begin());
-        table.rows = std::move(rows);
-        return table;
     }
 
     void Frame(double seconds = 1.0 / 60) { world.Step(seconds); }

@@ -57,23 +57,14 @@ protected:
                              {"placeOverdue", "StatePlaceTimerOverdue", seconds(kOverdue), "", ""},
                              {"Shelf", "CountingState", "", "", "controllableHold"}}),
                   "UsableState");
-        std::vector<std::string> columns = BalanceSheet::ActionColumns();
-        auto row = [&](std::string id, std::string type, std::string duration) {
-            std::vector<std::string> cells(columns.size(), "");
-            cells[0] = std::move(id);
-            cells[2] = std::move(type);
-            cells[3] = "%playable";
-            cells[6] = std::move(duration);
-            return cells;
-        };
-        balance.actionSheet =
-            Sheet(MakeTable("Action", {columns, row("controllableStartTimer", "HoldAction", ""),
-                                       row("controllableEmpty", "HoldAction", ""),
-                                       row("controllablePickItem", "HoldAction", ""),
-                                       row("controllablePickCompound", "HoldAction", ""),
-                                       row("controllablePickStocker", "HoldAction", ""),
-                                       row("controllableHold", "HoldAction", "")}),
-                  "Action");
+        balance.actionSheet = Sheet(MakeTable("Action", {BalanceSheet::ActionColumns(),
+                                                         ActionRow("controllableStartTimer", "HoldAction"),
+                                                         ActionRow("controllableEmpty", "HoldAction"),
+                                                         ActionRow("controllablePickItem", "HoldAction"),
+                                                         ActionRow("controllablePickCompound", "HoldAction"),
+                                                         ActionRow("controllablePickStocker", "HoldAction"),
+                                                         ActionRow("controllableHold", "HoldAction")}),
+                                    "Action");
         icons = IconManager::Instance();
     }
 

@@ -133,15 +133,11 @@ TEST_F(SingleItemTest, AForcedCompletionBlocksItsStationAndRunsOnce) {
     Usable& crate = GraphStation("Crate", "crate");
     Usable& till = PlainStation("Till", "Shelf", "coins");
     Spot(till);
-    std::vector<std::string> columns = BalanceSheet::ActionColumns();
-    std::vector<std::string> force(columns.size(), "");
-    force[0] = "tutorialForce";
-    force[2] = "ActionForceUsableComplete";
-    force[3] = "%playable";
-    force[6] = "0.1";
     BalanceSheet& balance = *BalanceSheet::Instance();
-    std::vector<std::vector<std::string>> rows{columns, force};
-    balance.actionSheet = Sheet(MakeTable("Action", rows), "BalanceSheet");
+    balance.actionSheet = Sheet(
+        MakeTable("Action", {BalanceSheet::ActionColumns(),
+                             ActionRow("tutorialForce", "ActionForceUsableComplete", "%playable", "0.1")}),
+        "BalanceSheet");
     Queue(heroine, crate, "tutorialForce");
     Queue(heroine, till, "tutorialForce");
     Queue(heroine, crate, "tutorialForce");

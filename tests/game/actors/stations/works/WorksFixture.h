@@ -18,22 +18,14 @@ class WorksWorld : public StationWorld {
 protected:
     WorksWorld() {
         BalanceSheet& balance = *BalanceSheet::Instance();
-        std::vector<std::string> columns = BalanceSheet::ActionColumns();
-        auto row = [&](std::string id, std::string type, std::string actor, std::string duration) {
-            std::vector<std::string> cells(columns.size(), "");
-            cells[0] = std::move(id);
-            cells[2] = std::move(type);
-            cells[3] = std::move(actor);
-            cells[6] = std::move(duration);
-            return cells;
-        };
         Table actions = MakeTable(
-            "Action", {columns, row("controllableStartTimer", "HoldAction", "%playable", "9"),
-                       row("controllableEmpty", "HoldAction", "%playable", "0.5"),
-                       row("controllableMakeProgress", "ActionMakeProgress", "Helper %playable", "1"),
-                       row("controllableRestockMany", "ActionRestockMany", "%playable", "1.5"),
-                       row("controllablePickItem", "ActionPickItem", "%playable", "0.2"),
-                       row("controllableHold", "HoldAction", "%playable Helper", "")});
+            "Action", {BalanceSheet::ActionColumns(),
+                       ActionRow("controllableStartTimer", "HoldAction", "%playable", "9"),
+                       ActionRow("controllableEmpty", "HoldAction", "%playable", "0.5"),
+                       ActionRow("controllableMakeProgress", "ActionMakeProgress", "Helper %playable", "1"),
+                       ActionRow("controllableRestockMany", "ActionRestockMany", "%playable", "1.5"),
+                       ActionRow("controllablePickItem", "ActionPickItem", "%playable", "0.2"),
+                       ActionRow("controllableHold", "HoldAction", "%playable Helper", "")});
         Table states =
             MakeTable("UsableState",
                       {{"#id", "#type", "#duration", "#item", "#onClickAction"},

@@ -94,16 +94,8 @@ protected:
     }
 
     void WriteBalance() {
-        std::vector<std::string> columns = BalanceSheet::ActionColumns();
-        auto action = [&](std::string id, std::string type, std::string duration) {
-            std::vector<std::string> cells(columns.size(), "");
-            cells[0] = std::move(id);
-            cells[2] = std::move(type);
-            cells[3] = "%playable";
-            cells[6] = std::move(duration);
-            return cells;
-        };
-        Table actions = MakeTable("Action", {columns, action("controllableEmpty", "KeptAction", "1")});
+        Table actions = MakeTable("Action", {BalanceSheet::ActionColumns(),
+                                             ActionRow("controllableEmpty", "KeptAction", "%playable", "1")});
         Table states =
             MakeTable("UsableState", {{"#id", "#type", "#duration", "#item", "#onClickAction"},
                                       {"TheaterEmpty", "StateTheaterEmpty", "", "", ""},
