@@ -85,8 +85,7 @@ void ActionStory::Fire() {
         GetObject().AddComponent<Bubble>();
     std::string text = aData.text;
     if (text.starts_with(kTextKeyPrefix)) {
-        LangManager* lang = LangManager::InstanceIfAny();
-        text = lang ? lang->GetText(text) : "!" + text;
+        text = LangManager::Translated(text);
     }
     if (!text.empty()) {
         std::vector<std::string> lines = SplitLines(text);

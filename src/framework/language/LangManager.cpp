@@ -134,6 +134,12 @@ std::optional<std::string> LangManager::GetTextOrNull(std::string_view id) const
     return found->second;
 }
 
+std::string LangManager::Translated(std::string_view key) {
+    if (const LangManager* language = InstanceIfAny())
+        return language->GetText(key);
+    return "!" + std::string(key);
+}
+
 std::string LangManager::GetText(std::string_view s) const {
     std::optional<std::string> text = GetTextOrNull(s);
     return text ? *text : "!" + std::string(s);

@@ -58,6 +58,9 @@ public:
     std::optional<std::string> GetTextOrNull(std::string_view id) const;
     std::string GetTextOrId(std::string_view id) const { return GetText(id); }
     std::string GetText(std::string_view s) const;
+    /// The key's text from the live language manager; without one (none is made for
+    /// this), "!" and the key, as for a missing text.
+    static std::string Translated(std::string_view key);
 
     const std::string& CurrentLanguage() const { return _currentLanguage; }
     /// The current culture's font name: its binding's, else the default font.

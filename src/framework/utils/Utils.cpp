@@ -250,6 +250,13 @@ std::string Utils::TimeToString(double time) {
     return fmt::format("{}{}:{:02}", whole < 0 ? "-" : "", minutes, rest);
 }
 
+std::string Utils::FillFirstArgument(std::string format, std::string_view value) {
+    constexpr std::string_view kSlot = "{0}";
+    for (size_t at = format.find(kSlot); at != std::string::npos; at = format.find(kSlot, at + value.size()))
+        format.replace(at, kSlot.size(), value);
+    return format;
+}
+
 std::string Utils::ToLower(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),

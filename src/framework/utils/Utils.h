@@ -90,6 +90,8 @@ public:
     static std::string UppercaseFirst(std::string_view s);
     /// The text with every ASCII letter lower-cased (ids, tags and names are ASCII).
     static std::string ToLower(std::string_view text);
+    /// `format` with every "{0}" replaced by `value`; other braces stay as they are.
+    static std::string FillFirstArgument(std::string format, std::string_view value);
     static bool StartsWith(std::string_view text, std::string_view prefix) {
         return text.starts_with(prefix);
     }

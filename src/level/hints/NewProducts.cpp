@@ -53,8 +53,7 @@ constexpr int kUnrankable = 10000;
 constexpr float kMarkerDepth = 100;
 
 std::string Translated(const std::string& key) {
-    LangManager* language = LangManager::InstanceIfAny();
-    return language ? (*language)[key] : "!" + key;
+    return LangManager::Translated(key);
 }
 
 std::string Joined(const std::string& items) {

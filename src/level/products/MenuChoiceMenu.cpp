@@ -96,10 +96,7 @@ MenuChoiceMenu::Sources MenuChoiceMenu::DefaultSources() {
         sources.chapter = level->sceneNo;
         sources.productMenu = level->menuMenuManager;
     }
-    sources.text = [](std::string_view key) {
-        LangManager* language = LangManager::InstanceIfAny();
-        return language ? language->GetText(key) : "!" + std::string(key);
-    };
+    sources.text = &LangManager::Translated;
     return sources;
 }
 

@@ -16,8 +16,7 @@ namespace nk {
 namespace {
 
 std::string Translated(const std::string& key) {
-    LangManager* language = LangManager::InstanceIfAny();
-    return language ? (*language)[key] : "!" + key;
+    return LangManager::Translated(key);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ void AchievementInfoFrame::ShowInfoFrame(const std::string& id, const std::strin
     if (Text* text = achiTitle.Get())
         text->SetText(title);
     if (Text* text = achiDescription.Get())
-        text->SetText(rooms::WithValue(description, rooms::NumberText(max)));
+        text->SetText(Utils::FillFirstArgument(description, rooms::NumberText(max)));
     if (Text* text = achiProgress.Get())
         text->SetText(rooms::NumberText(progress) + " / " + rooms::NumberText(max));
     if (UiImage* bar = progressBar.Get())

@@ -12,22 +12,13 @@
 namespace nk::rooms {
 
 std::string TextOf(std::string_view key) {
-    if (LangManager* language = LangManager::InstanceIfAny())
-        return language->GetText(key);
-    return "!" + std::string(key);
+    return LangManager::Translated(key);
 }
 
 std::string NumberText(long long number) {
     if (LangManager* language = LangManager::InstanceIfAny())
         return (*language)[int64_t(number)];
     return std::to_string(number);
-}
-
-std::string WithValue(std::string format, std::string_view value) {
-    constexpr std::string_view kSlot = "{0}";
-    for (size_t at = format.find(kSlot); at != std::string::npos; at = format.find(kSlot, at + value.size()))
-        format.replace(at, kSlot.size(), value);
-    return format;
 }
 
 std::shared_ptr<PlayerProfileData> Profile() {

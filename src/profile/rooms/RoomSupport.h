@@ -32,8 +32,6 @@ inline constexpr const char* kWindowOut = "WindowOut";
 std::string TextOf(std::string_view key);
 /// The number in the current language's digit grouping.
 std::string NumberText(long long number);
-/// `format` with every "{0}" replaced by `value`.
-std::string WithValue(std::string format, std::string_view value);
 /// The current player's profile; null when there is none.
 std::shared_ptr<PlayerProfileData> Profile();
 

@@ -64,9 +64,7 @@ constexpr int kShortChapter = 10;
 constexpr int kLongChapterNumber = 7;
 
 std::string Translate(const std::string& key) {
-    if (LangManager* lang = LangManager::InstanceIfAny())
-        return lang->GetText(key);
-    return "!" + key;
+    return LangManager::Translated(key);
 }
 
 void SetText(const Ref<Text>& target, const std::string& text) {

@@ -18,15 +18,6 @@ namespace {
 
 constexpr std::string_view kI18n = "i18n";
 
-/// `text` with "{0}" replaced by `value`; other braces stay as they are.
-std::string FormatFirst(const std::string& text, int value) {
-    std::string result = text;
-    const std::string number = std::to_string(value);
-    for (size_t at = result.find("{0}"); at != std::string::npos; at = result.find("{0}", at + number.size()))
-        result.replace(at, 3, number);
-    return result;
-}
-
 }  // namespace
 
 void BasePopUp::Describe(Schema<BasePopUp>& schema) {
@@ -80,7 +71,7 @@ void TextPopUp::Describe(Schema<TextPopUp>& schema) {
 
 void TextPopUp::Pop(const std::string& animationName, const std::string& text, int param) {
     if (Text* label = _text.Get())
-        label->SetText(FormatFirst(text, param));
+        label->SetText(Utils::FillFirstArgument(text, std::to_string(param)));
     Play(animationName, param);
     if (animator)
         CloseAfter(kShowTime);

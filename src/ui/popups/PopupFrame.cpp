@@ -11,6 +11,7 @@
 #include "engine/widgets/Text.h"
 #include "framework/language/LangManager.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/utils/Utils.h"
 #include "profile/AchievementManager.h"
 #include "ui/effects/AnimationComponents.h"
 #include "ui/icons/IconManager.h"
@@ -22,14 +23,7 @@ namespace nk {
 namespace {
 
 std::string TextOf(const std::string& key) {
-    LangManager* language = LangManager::InstanceIfAny();
-    return language ? (*language)[key] : "!" + key;
-}
-
-std::string ReplaceFirstArgument(std::string text, const std::string& value) {
-    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + value.size()))
-        text.replace(at, 3, value);
-    return text;
+    return LangManager::Translated(key);
 }
 
 void PlaySound(const char* id) {
@@ -109,7 +103,7 @@ void PopupFrame::ShowOnce(const std::string& popId) {
         if (Text* heading = title.Get())
             heading->SetText(TextOf(popId + "_title"));
         if (Text* text = descriptoion.Get())
-            text->SetText(ReplaceFirstArgument(TextOf(popId + "_description"), target));
+            text->SetText(Utils::FillFirstArgument(TextOf(popId + "_description"), target));
         if (UiImage* image = icon.Get()) {
             if (RenderAssets* assets = GetWorld().GetService<RenderAssets>())
                 image->SetSprite(assets->Sprites().Get(std::string(kAchievementFolder) + popId));
@@ -122,7 +116,7 @@ void PopupFrame::ShowOnce(const std::string& popId) {
             heading->SetText(TextOf("popUp_newProduct"));
         if (Text* text = descriptoion.Get())
             text->SetText(
-                ReplaceFirstArgument(TextOf("popUp_newProductUnlocked"), TextOf("itemName_" + popId)));
+                Utils::FillFirstArgument(TextOf("popUp_newProductUnlocked"), TextOf("itemName_" + popId)));
         if (UiImage* image = icon.Get()) {
             if (IconManager* icons = IconManager::Instance())
                 icons->LoadSprite(image, popId);

@@ -19,9 +19,7 @@ namespace nk {
 namespace {
 
 std::string Translate(const std::string& key) {
-    if (LangManager* lang = LangManager::InstanceIfAny())
-        return lang->GetText(key);
-    return "!" + key;
+    return LangManager::Translated(key);
 }
 
 }  // namespace

@@ -36,9 +36,7 @@ constexpr std::array<std::string_view, 3> kSetPropWords = {"cart", "lights", "wa
 constexpr int kFullPatience = 100;
 
 std::string Translate(const std::string& key) {
-    if (LangManager* lang = LangManager::InstanceIfAny())
-        return lang->GetText(key);
-    return "!" + key;
+    return LangManager::Translated(key);
 }
 
 Bubble& BubbleOf(Object& object) {

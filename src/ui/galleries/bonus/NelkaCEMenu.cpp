@@ -22,8 +22,6 @@ namespace nk {
 namespace {
 
 constexpr const char* kWindowShown = "WindowShown";
-constexpr const char* kTitleFace = "MM";
-constexpr const char* kMapFace = "LM";
 
 }  // namespace
 
@@ -235,7 +233,7 @@ void NelkaCEMenu::OnCloseBtn() {
     if (!Interactable(menuButton) || _changingState)
         return;
     if (TMUIManager* manager = TMUIManager::Instance())
-        manager->currentLMState = kTitleFace;
+        manager->currentLMState = LevelMenu::kTitleFace;
     OnHideStart();
     OnComplete();
 }
@@ -259,7 +257,7 @@ void NelkaCEMenu::OnSEButton() {
         return;
     // The main map is where the player goes on from: a later return lands there too.
     if (TMUIManager* manager = TMUIManager::Instance())
-        manager->currentLMState = kMapFace;
+        manager->currentLMState = LevelMenu::kMapFace;
     Hide(1);
     SendMenuEvent("OnComplete");
     CEManager::inCEContent = false;

@@ -29,9 +29,7 @@ PageData PageData::Make(const World& world, int index, const char* spriteFolder,
 }
 
 std::string PageData::TextOf(const char* key) const {
-    const std::string full = key + PageNumber(id);
-    const LangManager* language = LangManager::InstanceIfAny();
-    return language ? (*language)[full] : "!" + full;
+    return LangManager::Translated(key + PageNumber(id));
 }
 
 void PageData::Dispose(const World& world) const {

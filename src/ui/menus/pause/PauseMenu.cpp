@@ -87,9 +87,8 @@ void PauseMenu::OnShowStart() {
     ShowBlocker(true);
     TMBaseMenu::OnShowStart();
     auto title = [&](const char* key) {
-        LangManager* language = LangManager::InstanceIfAny();
         if (Text* label = _labelToSwap.Get())
-            label->SetText(language ? (*language)[key] : "!" + std::string(key));
+            label->SetText(LangManager::Translated(key));
     };
     if (fromLevelMenu) {
         title("gui_menu");

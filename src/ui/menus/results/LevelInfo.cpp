@@ -28,9 +28,7 @@ constexpr const char* kStateName = "LevelInfo";
 constexpr int kDifficulties = 3;
 
 std::string Translate(std::string_view key) {
-    if (LangManager* language = LangManager::InstanceIfAny())
-        return (*language)[key];
-    return "!" + std::string(key);
+    return LangManager::Translated(key);
 }
 
 void SetText(const Ref<Text>& target, std::string text) {
