@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
+#include "framework/utils/SheetData.h"
 
 #include <cstdint>
 #include <functional>
@@ -212,6 +213,14 @@ public:
     /// The whole text of a file of the data folder; nothing (warning logged) when unreadable.
     static std::optional<std::string> GetXMLFromStreamingAssets(const AssetFolder* folder,
                                                                 std::string_view filename);
+    /// The cells of a workbook saved as an XML spreadsheet in the data folder, worksheet by
+    /// worksheet and row by row. A cell's column number moves it right past empty cells;
+    /// every row of a worksheet is then padded with empty texts to its longest row. Throws
+    /// LoadError naming the file (and the line) when it cannot be read, is not well-formed,
+    /// is not a spreadsheet, has a worksheet without a table or a column number too large.
+    static std::vector<SheetRows> ReadSpreadsheet(const AssetFolder* folder, std::string_view filename);
+    /// The same cells, with the worksheets' names trimmed of blanks at both ends.
+    static SheetData ReadSpreadsheetExpand(const AssetFolder* folder, std::string_view filename);
     /// Writes text to the log at information level.
     static void Log(std::string_view text);
 
