@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 constexpr std::string_view kJpegSignature = "\xFF\xD8\xFF";
 constexpr std::string_view kOggSignature = "OggS";
+constexpr std::string_view kBundleSignature = "NKBUNDLE";
 
 std::string_view SignatureFor(Recipe recipe) {
     switch (recipe) {
@@ -29,6 +30,8 @@ std::string_view SignatureFor(Recipe recipe) {
         case Recipe::Music:
         case Recipe::Sound:
             return kOggSignature;
+        case Recipe::Bundle:
+            return kBundleSignature;
         default:
             return {};
     }

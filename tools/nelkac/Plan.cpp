@@ -62,6 +62,8 @@ public:
             Add(Slashed(rest), Recipe::Copy, file);
         } else if (top == "audio") {
             AddAudio(file, rest, extension);
+        } else if (top == "bundles") {
+            AddBundleSource(file, rest);
         } else {
             Add(Slashed(relative), Recipe::Copy, file);
         }
@@ -80,6 +82,12 @@ public:
             std::sort(tables.begin(), tables.end());
             Add("Sheets/" + folder + ".nkc", Recipe::Workbook, tables);
         }
+        for (auto& [bundle, files] : _bundles) {
+            const std::string output = "Bundles/Android/" + bundle;
+            if (Add(output, Recipe::Bundle, files)) {
+                _jobs.at(output).root = _source / "bundles" / bundle;
+            }
+        }
         for (auto& [output, job] : _jobs) {
             _plan.jobs.push_back(std::move(job));
         }
@@ -95,6 +103,15 @@ private:
                 {file.string(), 0, "a table must sit in a workbook folder (tables/<Workbook>/)"});
         } else {
             _workbooks[Slashed(rest.parent_path())].push_back(file);
+        }
+    }
+
+    void AddBundleSource(const fs::path& file, const fs::path& rest) {
+        if (!rest.has_parent_path()) {
+            _plan.problems.push_back(
+                {file.string(), 0, "a bundle's files sit in a folder named after it (bundles/<Bundle>/)"});
+        } else {
+            _bundles[rest.begin()->string()].push_back(file);
         }
     }
 
@@ -208,6 +225,7 @@ private:
     Plan _plan;
     std::map<std::string, Job> _jobs;
     std::map<std::string, std::vector<fs::path>> _workbooks;
+    std::map<std::string, std::vector<fs::path>> _bundles;
 };
 
 }  // namespace
@@ -224,6 +242,8 @@ std::string_view RecipeName(Recipe recipe) {
             return "music";
         case Recipe::Sound:
             return "sound";
+        case Recipe::Bundle:
+            return "bundle";
         case Recipe::Copy:
             return "copy";
     }

@@ -10,7 +10,7 @@
 namespace nk::content {
 
 /// How one output is made from its inputs.
-enum class Recipe { Workbook, SvgToPng, SvgToJpeg, Music, Sound, Copy };
+enum class Recipe { Workbook, SvgToPng, SvgToJpeg, Music, Sound, Bundle, Copy };
 
 /// A short stable name for the recipe, part of every output's hash.
 std::string_view RecipeName(Recipe recipe);
@@ -23,6 +23,8 @@ struct Job {
     /// The pixel size to draw a picture at; 0 draws it at its own size.
     int width = 0;
     int height = 0;
+    /// The folder a bundle's entries are named from; empty for other recipes.
+    std::filesystem::path root;
 };
 
 /// Everything a content folder turns into, sorted by output, and the problems met
@@ -43,6 +45,7 @@ std::vector<std::filesystem::path> DefaultFonts();
 ///                                          name.svg beside it at that size
 ///   audio/Music/**.abc                  -> Audio/Music/**.nka
 ///   audio/Sounds/**.sfx                 -> Audio/Sounds/**.nka
+///   bundles/<Bundle>/**                 -> Bundles/Android/<Bundle>, one file holding them all
 ///   any other file                      -> copied (art/ and audio/ keep their mapping)
 /// plus each font copied to Fonts/. Hidden files and the folder's CMakeLists.txt are skipped.
 Plan PlanBuild(const std::filesystem::path& source, const std::vector<std::filesystem::path>& fonts);

@@ -71,6 +71,8 @@ void RunRecipe(const Job& job, const RecipeContext& context) {
             return BuildMusic(job, context);
         case Recipe::Sound:
             return BuildSound(job, context);
+        case Recipe::Bundle:
+            return BuildBundle(job, context);
         case Recipe::Copy:
             return BuildCopy(job, context);
     }

@@ -25,6 +25,7 @@ void BuildWorkbook(const Job& job, const RecipeContext& context);
 void BuildSvg(const Job& job, const RecipeContext& context);
 void BuildMusic(const Job& job, const RecipeContext& context);
 void BuildSound(const Job& job, const RecipeContext& context);
+void BuildBundle(const Job& job, const RecipeContext& context);
 
 /// A file's whole contents. Throws std::runtime_error naming it when it cannot be read.
 std::string ReadFileText(const std::filesystem::path& file);

@@ -10,6 +10,7 @@
 #include "nelkac/Check.h"
 #include "nelkac/Plan.h"
 #include "nelkac/Recipes.h"
+#include "services/bundles/AssetBundle.h"
 
 namespace nk::content {
 namespace {
@@ -247,6 +248,46 @@ TEST_F(BuildFolders, WallpaperSizesRefuseBadLinesAndStrayFiles) {
     EXPECT_EQ(places,
               (std::vector<std::string>{"dot.sizes:0", "lonely.sizes:0", "lot.sizes:2", "lot.sizes:3"}))
         << Texts(plan.problems);
+}
+
+TEST_F(BuildFolders, EachBundleFolderBecomesOneBundleFile) {
+    Write("scenes/Intro.xml", "<scene/>\n");
+    Write("bundles/extras/poster.txt", "a poster");
+    Write("bundles/extras/sub/deep.txt", "deep");
+    Write("bundles/extras/.hidden", "skipped");
+    Write("bundles/voices/hello.txt", "hi");
+    BuildReport report = RunBuild();
+    ASSERT_TRUE(report.Succeeded()) << Texts(report.errors);
+
+    const std::string file = ReadFileText(Data() / "Bundles/Android/extras");
+    const AssetBundle extras = AssetBundle::Parse(
+        "extras", std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), "extras");
+    EXPECT_EQ(extras.AllAssetNames(), (std::vector<std::string>{"poster.txt", "sub/deep.txt"}));
+    const auto deep = extras.Load("sub/deep.txt");
+    EXPECT_EQ(std::string(deep.begin(), deep.end()), "deep");
+    EXPECT_TRUE(fs::is_regular_file(Data() / "Bundles/Android/voices"));
+    EXPECT_TRUE(RunCheck().empty()) << Texts(RunCheck());
+
+    // A changed entry rebuilds its bundle alone; a bundle whose folder goes is removed.
+    Write("bundles/extras/poster.txt", "a new poster");
+    fs::remove_all(Source() / "bundles/voices");
+    report = RunBuild();
+    EXPECT_EQ(report.built, std::vector<std::string>{"Bundles/Android/extras"});
+    EXPECT_EQ(report.removed, std::vector<std::string>{"Bundles/Android/voices"});
+    EXPECT_NE(ReadFileText(Data() / "Bundles/Android/extras").find("a new poster"), std::string::npos);
+}
+
+TEST_F(BuildFolders, NoBundleFolderWritesNoBundlesAndALooseFileIsAnError) {
+    Write("scenes/Intro.xml", "<scene/>\n");
+    EXPECT_TRUE(RunBuild().Succeeded());
+    EXPECT_FALSE(fs::exists(Data() / "Bundles"));
+
+    Write("bundles/loose.txt", "no folder");
+    const BuildReport report = RunBuild();
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].Text().find("bundles/loose.txt"), std::string::npos)
+        << report.errors[0].Text();
+    EXPECT_NE(report.errors[0].Text().find("folder named after it"), std::string::npos);
 }
 
 }  // namespace
