@@ -1,5 +1,8 @@
 #include "services/links/OVLFButton.h"
 
+#include "engine/app/Platform.h"
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
 #include "services/sdk/Promotion.h"
 
 namespace nk::ovlfbutton {
@@ -9,9 +12,16 @@ void OVLFButton::Describe(Schema<OVLFButton>& schema) {
 }
 
 bool OVLFButton::TryOpenOVLFApp() {
-    // Desktop systems keep no launch entries by package name: the application counts as
-    // not installed.
-    return false;
+    World* world = World::Current();
+    AppLauncher* launcher = world ? world->GetService<AppLauncher>() : nullptr;
+    if (!launcher)
+        return false;
+    try {
+        return launcher->Launch(kPackage);
+    } catch (const std::exception& error) {
+        Log::Error("Launching {} failed: {}", kPackage, error.what());
+        return false;
+    }
 }
 
 void OVLFButton::OpenOVLFApp() {
@@ -19,8 +29,9 @@ void OVLFButton::OpenOVLFApp() {
         return;
     using ovsdk::Level;
     using ovsdk::PromotionEvent;
-    ovsdk::Promotion::enforce(PromotionEvent::LevelEndWon(
-        Level(kPromotionChapter, kPromotionNumber, ovsdk::LevelType::kLevelBonus)));
+    PromotionEvent promotion = PromotionEvent::LevelEndWon(
+        Level(kPromotionChapter, kPromotionNumber, ovsdk::LevelType::kLevelBonus));
+    ovsdk::Promotion::EnforceOrLog(promotion, "the family application's promotion");
 }
 
 }  // namespace nk::ovlfbutton

@@ -5,10 +5,9 @@
 
 namespace nk::ovlfbutton {
 
-/// The button to the maker's family application. It launches the application when the
-/// system can, and otherwise asks the maker's SDK for a promotion of its choosing in its
-/// place. This desktop can't launch an application by its package name, so the button
-/// always asks for the promotion.
+/// The button to the maker's family application. It launches the application through the
+/// platform's launcher when it is installed, and otherwise asks the maker's SDK for a
+/// promotion of its choosing in its place.
 class OVLFButton : public Component {
 public:
     /// The family application's package name.
@@ -18,10 +17,10 @@ public:
     static constexpr uint32_t kPromotionNumber = 50;
 
     /// The button: launches the application, or asks for one promotion when that fails.
-    /// What the SDK answers is ignored; a missing SDK raises its error to the caller.
+    /// What the SDK answers is ignored; its failures are logged.
     void OpenOVLFApp();
-    /// Launches the family application; false when it isn't there or can't be launched,
-    /// which on this desktop is always.
+    /// Launches the family application; false when it isn't installed or can't be
+    /// launched (a launcher's failure is logged).
     static bool TryOpenOVLFApp();
 
     static void Describe(Schema<OVLFButton>& schema);

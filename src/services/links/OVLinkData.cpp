@@ -153,7 +153,7 @@ void OVLinkData::Follow(Component& owner, std::string link) {
     }
     WebRequests* web = owner.GetWorld().GetService<WebRequests>();
     if (!web) {
-        Log::Warning("No web requests to follow {} with; opening it as it is", link);
+        Log::Warning("No web requests to follow {} with; opening it as it is", OVLinkGenerator::ForLog(link));
         OpenInBrowser(link);
         return;
     }
@@ -183,7 +183,7 @@ std::string OVLinkData::TargetOf(const WebRequest& request) {
 }
 
 Routine OVLinkData::GetResponse(std::shared_ptr<const WebRequest> request) {
-    Log::Info("Start connection to {}", request->Url());
+    Log::Info("Start connection to {}", OVLinkGenerator::ForLog(request->Url()));
     while (!request->IsDone()) {
         co_await NextFrame{};
     }

@@ -36,8 +36,8 @@ struct LinkContext {
 
 /// Turns one link data into the text of its link to the redirect service:
 ///     https://HOST/redirect?ac=ACTION&game=nk1&subject=GAME&lang=LANG[&partner=P]&pf=PF&udid=ID&version=V
-/// Values go in unchanged, without escaping; a support link names no subject. A link
-/// is always made: a missing value leaves its part empty.
+/// Values are percent-encoded (the game's own are plain and stay as they are); a support
+/// link names no subject. A link is always made: a missing value leaves its part empty.
 class OVLinkGenerator {
 public:
     /// Builds the link at once, with the current context.
@@ -45,6 +45,11 @@ public:
     OVLinkGenerator(const OVLinkData& data, const LinkContext& context);
 
     const std::string& ToString() const { return generatedURL; }
+
+    /// `value` fit for a query: every byte but letters, digits and "-._~" as "%XX".
+    static std::string PercentEncode(std::string_view value);
+    /// `link` with its device id left out, for the log.
+    static std::string ForLog(std::string_view link);
 
     // The parts, in the order they are joined.
     std::string baseUrl;

@@ -17,7 +17,7 @@ using Action = OVLinkData::Action;
 using Games = OVLinkData::Games;
 using Partners = OVLinkData::Partners;
 
-TEST(OVLinkGeneratorTest, JoinsThePartsInOrderWithoutEscaping) {
+TEST(OVLinkGeneratorTest, JoinsThePartsInOrderWithTheirValuesPercentEncoded) {
     const LinkContext android{{"go.example", "1.4.0"}, "en-US", "android", "d3v1ce"};
     const LinkContext desktop{{"go.example", "1.4.0"}, "ja-JP", "", ""};
     const std::string base = "https://go.example/redirect?";
@@ -41,8 +41,9 @@ TEST(OVLinkGeneratorTest, JoinsThePartsInOrderWithoutEscaping) {
          desktop,
          "ac=video&game=nk1&subject=nk1&lang=ja-JP&partner=appstore&pf=&udid=&version=1.4.0"},
         {{Action::fbpost, Games::nk1, Partners::orvanta},
-         {{"go.example", "1.4.0 beta&x"}, "de-DE", "", ""},
-         "ac=fbpost&game=nk1&subject=nk1&lang=de-DE&partner=orvanta&pf=&udid=&version=1.4.0 beta&x"},
+         {{"go.example", "1.4.0 beta&x"}, "de-DE&ac=like", "", "ä/1"},
+         "ac=fbpost&game=nk1&subject=nk1&lang=de-DE%26ac%3Dlike&partner=orvanta&pf=&udid=%C3%A4%2F1"
+         "&version=1.4.0%20beta%26x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -50,6 +51,14 @@ TEST(OVLinkGeneratorTest, JoinsThePartsInOrderWithoutEscaping) {
         EXPECT_EQ(link.ToString(), base + c.query);
         EXPECT_EQ(link.generatedURL, link.ToString());
     }
+}
+
+TEST(OVLinkGeneratorTest, TheLogSeesALinkWithoutItsDeviceId) {
+    EXPECT_EQ(OVLinkGenerator::ForLog("https://h/redirect?ac=up&udid=d3v1ce&version=1"),
+              "https://h/redirect?ac=up&udid=(left out)&version=1");
+    EXPECT_EQ(OVLinkGenerator::ForLog("https://h/redirect?ac=up&udid=d3v1ce"),
+              "https://h/redirect?ac=up&udid=(left out)");
+    EXPECT_EQ(OVLinkGenerator::ForLog("https://h/redirect?ac=up"), "https://h/redirect?ac=up");
 }
 
 TEST(OVLinkGeneratorTest, TheOtherGamesHaveProductCodesOfTheirOwn) {

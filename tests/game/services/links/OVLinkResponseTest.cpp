@@ -5,11 +5,16 @@
 #include "services/sdk/Promotion.h"
 
 #include "game/services/links/LinkFixture.h"
+#include "game/services/sdk/FakeSdk.h"
+
+#include <gmock/gmock.h>
 
 #include <optional>
 
 namespace nk {
 namespace {
+
+using ::testing::ElementsAre;
 
 class LinksFollowTest : public testing::LinkFixture {
 protected:
@@ -71,35 +76,32 @@ TEST_F(LinksFollowTest, WithoutARedirectHostNothingIsRequestedOrOpened) {
     EXPECT_TRUE(Opened().empty());
 }
 
-/// Stands in for the SDK's promotion functions, writing down what they are given.
-struct LinksFakePromotion {
-    static inline std::vector<ovsdk::Promotion::CPromotionEvent> events;
-    static inline std::vector<int32_t> errorCodes;
-    static void Initialize() {}
-    static bool Enforce(const ovsdk::Promotion::CPromotionEvent* event,
-                        ovsdk::Promotion::CClosedCallbackDelegate, void*, int32_t* errorCode) {
-        events.push_back(*event);
-        errorCodes.push_back(*errorCode);
-        return true;
-    }
-};
-
-TEST_F(LinksFollowTest, TheFamilyButtonAsksForOneWonBonusLevelPromotion) {
-    ovsdk::Promotion::UseFunctions({&LinksFakePromotion::Initialize, &LinksFakePromotion::Enforce});
-    LinksFakePromotion::events.clear();
+TEST_F(LinksFollowTest, TheFamilyButtonLaunchesTheAppOrElseAsksForOneWonBonusLevelPromotion) {
+    testing::FakeSdk sdk;
+    ServiceJournal journal;
+    RecordingAppLauncher launcher(journal);
+    world.SetService<AppLauncher>(&launcher);
     auto* button = world.CreateObject("FamilyButton").AddComponent<ovlfbutton::OVLFButton>();
-    EXPECT_FALSE(ovlfbutton::OVLFButton::TryOpenOVLFApp());
+
     button->OpenOVLFApp();
-    ASSERT_EQ(LinksFakePromotion::events.size(), 1u);
-    const auto& event = LinksFakePromotion::events[0];
-    EXPECT_EQ(event.levelChapter, 50u);
-    EXPECT_EQ(event.levelNumber, 50u);
-    EXPECT_EQ(event.levelType, 1);  // bonus
-    EXPECT_EQ(event.type, 3);       // end of level
-    EXPECT_EQ(event.status, 0);     // won
-    EXPECT_EQ(LinksFakePromotion::errorCodes[0], -1);
+    EXPECT_THAT(journal.Lines(), ElementsAre("launch com.orvanta.tqa (not installed)"));
+    // Won (0), end of level (3), the bonus (1) level 50_50, the error code as first given.
+    EXPECT_THAT(sdk.Journal(), ElementsAre("sdk promotion type=3 status=0 level=50_50 kind=1 error=-1"));
+
+    launcher.Install(ovlfbutton::OVLFButton::kPackage);
+    sdk.Clear();
+    button->OpenOVLFApp();
+    EXPECT_EQ(journal.Lines().back(), "launch com.orvanta.tqa");
+    EXPECT_TRUE(sdk.Journal().empty());
     EXPECT_TRUE(Opened().empty());
     EXPECT_TRUE(web.RequestedUrls().empty());
+}
+
+TEST_F(LinksFollowTest, WithoutTheSdkTheFamilyButtonLogsAndCarriesOn) {
+    testing::MissingSdk missing;
+    auto* button = world.CreateObject("FamilyButton").AddComponent<ovlfbutton::OVLFButton>();
+    EXPECT_NO_THROW(button->OpenOVLFApp());
+    EXPECT_NO_THROW(button->OpenOVLFApp());
 }
 
 }  // namespace
