@@ -16,6 +16,7 @@
 #include "framework/core/RegisterFrameworkCore.h"
 #include "framework/language/RegisterLanguage.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/sound/legacy/RegisterLegacyAudio.h"
 #include "framework/startup/RegisterStartup.h"
 #include "level/RegisterLevel.h"
 #include "level/collectibles/RegisterCollectibles.h"
@@ -25,7 +26,13 @@
 #include "level/upgrades/RegisterUpgrades.h"
 #include "profile/RegisterProfile.h"
 #include "profile/rooms/RegisterRooms.h"
+#include "services/attribution/RegisterAttribution.h"
+#include "services/bundles/RegisterBundles.h"
+#include "services/gameservices/RegisterGameServices.h"
 #include "services/links/RegisterLinks.h"
+#include "services/sdk/RegisterSdk.h"
+#include "services/social/RegisterSocial.h"
+#include "services/statistics/RegisterStatistics.h"
 #include "ui/effects/RegisterUiEffects.h"
 #include "ui/galleries/art/RegisterArtGalleries.h"
 #include "ui/galleries/bonus/RegisterBonusContent.h"
@@ -80,6 +87,13 @@ void RegisterGameClasses() {
     RegisterArtGalleries();
     RegisterRooms();
     RegisterLinks();
+    RegisterLegacyAudio();
+    RegisterSdk();
+    RegisterAttribution();
+    RegisterGameServices();
+    RegisterBundles();
+    RegisterSocial();
+    RegisterStatistics();
     RegisterPromo();
 }
 

@@ -126,6 +126,9 @@ void CurlWebClient::Run() {
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            // Certificates are checked against the system's authorities, and must name the host.
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, _timeouts.connectMs);
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, _timeouts.totalMs);
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);

@@ -8,6 +8,9 @@ DesktopPlatform::DesktopPlatform(const WindowOptions& options) : _window(options
     _platform.images = &_images;
     _platform.clock = &_clock;
     _platform.web = &_web;
+    _platform.attribution = &_attribution;
+    _platform.gameServices = &_gameServices;
+    _platform.launcher = &_launcher;
 }
 
 }  // namespace nk

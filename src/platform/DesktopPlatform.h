@@ -2,6 +2,7 @@
 
 #include "engine/app/Platform.h"
 #include "platform/CurlWebClient.h"
+#include "platform/DesktopServices.h"
 #include "platform/GlGraphicsDevice.h"
 #include "platform/SdlImageCodec.h"
 #include "platform/SdlWindow.h"
@@ -11,7 +12,8 @@ namespace nk {
 
 /// The devices of the Linux desktop, owned together and lent to the engine as one
 /// Platform: the SDL window with its GL context, the GL graphics device, the SDL
-/// picture codec, the system clock and the web client. Lives on the main thread.
+/// picture codec, the system clock, the web client and the outside services (none of
+/// which this desktop has). Lives on the main thread.
 class DesktopPlatform {
 public:
     /// Throws std::runtime_error with one sentence when no window or no graphics can be had.
@@ -30,6 +32,9 @@ private:
     SdlImageCodec _images;
     SystemClock _clock;
     CurlWebClient _web;
+    DesktopAttribution _attribution;
+    DesktopGameServices _gameServices;
+    DesktopAppLauncher _launcher;
     Platform _platform;
 };
 

@@ -68,6 +68,9 @@ Engine::Engine(Platform platform, EngineOptions options)
     _input = std::make_unique<InputSystem>(*_world);
     _web = std::make_unique<WebRequests>(_platform.web);
     _world->SetService<WebRequests>(_web.get());
+    _world->SetService<AttributionClient>(_platform.attribution);
+    _world->SetService<GameServicesClient>(_platform.gameServices);
+    _world->SetService<AppLauncher>(_platform.launcher);
     _scenes->SetPreloader(
         [this](const std::vector<std::string>& sprites) { _renderAssets->Sprites().Preload(sprites); });
     if (_platform.audio) {

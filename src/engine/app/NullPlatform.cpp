@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 namespace nk {
 
@@ -71,6 +74,69 @@ void ManualClock::Advance(double seconds) {
 
 int64_t ManualClock::UnixSeconds() const {
     return _unixStart + int64_t(std::floor(_seconds - _start));
+}
+
+void RecordingAttribution::Record(std::string line) {
+    _journal.Add("attribution " + std::move(line));
+    if (_failing)
+        throw std::runtime_error("the attribution service failed");
+}
+
+void RecordingAttribution::SetDeveloperKey(const std::string& key) {
+    Record("developer key of " + std::to_string(key.size()) + " characters");
+}
+
+void RecordingAttribution::SetDebugLogging(bool enabled) {
+    Record(std::string("debug logging ") + (enabled ? "on" : "off"));
+}
+
+void RecordingAttribution::SetAppId(const std::string& appId) {
+    Record("app id " + appId);
+}
+
+void RecordingAttribution::Initialize(const std::string& developerKey) {
+    Record("initialize with a key of " + std::to_string(developerKey.size()) + " characters");
+}
+
+void RecordingAttribution::SendEvent(const std::string& name, const Values& values) {
+    std::string line = "event " + name;
+    for (const auto& [key, value] : values)
+        line += " " + key + "=" + value;
+    Record(std::move(line));
+}
+
+void RecordingGameServices::Record(std::string line) {
+    _journal.Add("game services " + std::move(line));
+    if (_failing)
+        throw std::runtime_error("the game services failed");
+}
+
+void RecordingGameServices::SetDebugLogging(bool enabled) {
+    Record(std::string("debug logging ") + (enabled ? "on" : "off"));
+}
+
+void RecordingGameServices::Activate() {
+    Record("activate");
+}
+
+void RecordingGameServices::Authenticate(std::function<void(bool, const std::string&)> answer) {
+    Record("sign in");
+    _signedIn = _signInWorks;
+    if (answer)
+        answer(_signInWorks, _signInWorks ? "signed in" : "sign-in refused");
+}
+
+void RecordingGameServices::ReportProgress(const std::string& achievementId, double percent,
+                                           std::function<void(bool)> answer) {
+    Record(fmt::format("progress {} {}", achievementId.empty() ? "(no id)" : achievementId, percent));
+    if (answer)
+        answer(_signedIn);
+}
+
+bool RecordingAppLauncher::Launch(const std::string& package) {
+    bool installed = std::find(_installed.begin(), _installed.end(), package) != _installed.end();
+    _journal.Add("launch " + package + (installed ? "" : " (not installed)"));
+    return installed;
 }
 
 }  // namespace nk

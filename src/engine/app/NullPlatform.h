@@ -78,6 +78,76 @@ private:
     bool _held = false;
 };
 
+/// The calls made to the null platform's outside services, one line each in the order
+/// made ("attribution event level_started difficulty=Easy level=1"), shared by the three
+/// recorders below so that a test reads one story. A recorder told to fail records the
+/// call and then throws std::runtime_error, as a broken service would.
+class ServiceJournal {
+public:
+    void Add(std::string line) { _lines.push_back(std::move(line)); }
+    const std::vector<std::string>& Lines() const { return _lines; }
+    void Clear() { _lines.clear(); }
+
+private:
+    std::vector<std::string> _lines;
+};
+
+/// Records what the game hands the attribution service. The developer key is recorded by
+/// its length only.
+class RecordingAttribution : public AttributionClient {
+public:
+    explicit RecordingAttribution(ServiceJournal& journal) : _journal(journal) {}
+    void SetFailing(bool failing) { _failing = failing; }
+
+    void SetDeveloperKey(const std::string& key) override;
+    void SetDebugLogging(bool enabled) override;
+    void SetAppId(const std::string& appId) override;
+    void Initialize(const std::string& developerKey) override;
+    void SendEvent(const std::string& name, const Values& values) override;
+
+private:
+    void Record(std::string line);
+    ServiceJournal& _journal;
+    bool _failing = false;
+};
+
+/// Records what the game asks of the game services. Sign-in succeeds as player
+/// "local-player" unless told otherwise; every answer comes during the call.
+class RecordingGameServices : public GameServicesClient {
+public:
+    explicit RecordingGameServices(ServiceJournal& journal) : _journal(journal) {}
+    void SetFailing(bool failing) { _failing = failing; }
+    void SetSignInWorks(bool works) { _signInWorks = works; }
+
+    void SetDebugLogging(bool enabled) override;
+    void Activate() override;
+    void Authenticate(std::function<void(bool, const std::string&)> answer) override;
+    std::string LocalUserId() const override { return _signedIn ? "local-player" : ""; }
+    bool IsSignedIn() const override { return _signedIn; }
+    void ReportProgress(const std::string& achievementId, double percent,
+                        std::function<void(bool)> answer) override;
+
+private:
+    void Record(std::string line);
+    ServiceJournal& _journal;
+    bool _failing = false;
+    bool _signInWorks = true;
+    bool _signedIn = false;
+};
+
+/// Records launch requests; only the packages it is told of are installed.
+class RecordingAppLauncher : public AppLauncher {
+public:
+    explicit RecordingAppLauncher(ServiceJournal& journal) : _journal(journal) {}
+    void Install(std::string package) { _installed.push_back(std::move(package)); }
+
+    bool Launch(const std::string& package) override;
+
+private:
+    ServiceJournal& _journal;
+    std::vector<std::string> _installed;
+};
+
 /// A clock that moves only when told to, so that runs repeat exactly at any speed.
 class ManualClock : public Clock {
 public:

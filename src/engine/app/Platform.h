@@ -3,6 +3,7 @@
 #include "engine/input/InputEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,47 @@ public:
     virtual void Collect(std::vector<WebResponse>& finished) = 0;
 };
 
+/// The client of an install-attribution service: it is told who the game is and then
+/// handed named events with text values. Nothing comes back into the game.
+class AttributionClient {
+public:
+    /// Text values in the order they were added.
+    using Values = std::vector<std::pair<std::string, std::string>>;
+
+    virtual ~AttributionClient() = default;
+    virtual void SetDeveloperKey(const std::string& key) = 0;
+    virtual void SetDebugLogging(bool enabled) = 0;
+    virtual void SetAppId(const std::string& appId) = 0;
+    virtual void Initialize(const std::string& developerKey) = 0;
+    virtual void SendEvent(const std::string& name, const Values& values) = 0;
+};
+
+/// The client of a game-services platform: signs the player in and keeps achievement
+/// progress. Its answers arrive on the main thread, maybe during the call that asked.
+class GameServicesClient {
+public:
+    virtual ~GameServicesClient() = default;
+    virtual void SetDebugLogging(bool enabled) = 0;
+    /// Makes this client the one the game's social features go through.
+    virtual void Activate() = 0;
+    /// Signs the local player in; `answer` gets whether that worked and the platform's message.
+    virtual void Authenticate(std::function<void(bool success, const std::string& message)> answer) = 0;
+    /// The signed-in player's id on the platform; empty when nobody is signed in.
+    virtual std::string LocalUserId() const = 0;
+    virtual bool IsSignedIn() const = 0;
+    /// Reports `percent` (0 to 100) of the platform's achievement `achievementId`.
+    virtual void ReportProgress(const std::string& achievementId, double percent,
+                                std::function<void(bool success)> answer) = 0;
+};
+
+/// Starts another installed application, known by its package name.
+class AppLauncher {
+public:
+    virtual ~AppLauncher() = default;
+    /// False when no such application is installed or it could not be started.
+    virtual bool Launch(const std::string& package) = 0;
+};
+
 /// The devices the engine runs on. main.cpp builds one from the platform layer and
 /// hands it to the engine; the engine never includes a system library's header.
 struct Platform {
@@ -90,6 +132,10 @@ struct Platform {
     Clock* clock = nullptr;
     /// May be null: every request then fails.
     WebClient* web = nullptr;
+    /// The outside services; each may be null when the system has none.
+    AttributionClient* attribution = nullptr;
+    GameServicesClient* gameServices = nullptr;
+    AppLauncher* launcher = nullptr;
 };
 
 }  // namespace nk

@@ -1,52 +1,16 @@
 #include "services/sdk/Promotion.h"
 
-#include <dlfcn.h>
+#include "engine/scene/Guard.h"
+#include "services/sdk/NativeLibrary.h"
 
-#include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace nk::ovsdk {
 namespace {
 
-constexpr const char* kLibraryFile = "liborvantasdk.so";
-
-std::optional<Promotion::CPromotionFuncs> promotionFuncs;
-std::string promotionFailure;  // why fetching the table failed, once it has
 Promotion::ClosedCallbackDelegate externalClosedCallback;
 
-/// The library's exported entry `name`. Throws std::runtime_error when the library or
-/// the entry can't be found; a later call tries again.
-void* NativeEntry(const char* name) {
-    static void* library = nullptr;
-    if (!library)
-        library = dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
-    void* entry = library ? dlsym(library, name) : nullptr;
-    if (!entry)
-        throw std::runtime_error("Unable to find the SDK's entry '" + std::string(name) + "' in " +
-                                 kLibraryFile);
-    return entry;
-}
-
 }  // namespace
-
-std::string Level::ToString() const {
-    const char* kind = "";
-    switch (_type) {
-        case LevelType::kLevelStory:
-            kind = "story";
-            break;
-        case LevelType::kLevelBonus:
-            kind = "bonus";
-            break;
-        case LevelType::kLevelChallenge:
-            kind = "challenge";
-            break;
-        default:
-            break;
-    }
-    return std::to_string(_chapter) + "_" + std::to_string(_number) + "_" + kind;
-}
 
 PromotionEvent::PromotionEvent(PromotionEventType type)
     : _type(type), _level(0, 0, LevelType::kLevelUnknown), _status(LevelStatus::kLevelUnknown) {}
@@ -63,28 +27,8 @@ PromotionEvent PromotionEvent::LevelEndLost(Level level) {
 }
 
 const Promotion::CPromotionFuncs& Promotion::Functions() {
-    if (promotionFuncs)
-        return *promotionFuncs;
-    if (!promotionFailure.empty())
-        throw std::runtime_error("The SDK's promotion module could not start: " + promotionFailure);
-    try {
-        using TableEntry = const CPromotionFuncs* (*)();
-        auto entry = reinterpret_cast<TableEntry>(NativeEntry("Promotion_Functions"));
-        const CPromotionFuncs* table = entry();
-        if (!table)
-            throw std::runtime_error("the SDK handed out no promotion functions");
-        promotionFuncs = *table;
-        externalClosedCallback = nullptr;
-    } catch (const std::exception& error) {
-        promotionFailure = error.what();
-        throw;
-    }
-    return *promotionFuncs;
-}
-
-void Promotion::UseFunctions(const CPromotionFuncs& functions) {
-    promotionFuncs = functions;
-    externalClosedCallback = nullptr;
+    static FunctionTable<CPromotionFuncs> table("Promotion_Functions", "promotion module");
+    return table.Get([] { externalClosedCallback = nullptr; });
 }
 
 void Promotion::initialize() {
@@ -109,10 +53,21 @@ bool Promotion::enforce(const PromotionEvent& event, ClosedCallbackDelegate clos
     return functions.enforce(&record, &Promotion::ForwardClosed, nullptr, &errorCode);
 }
 
-void Promotion::ForwardClosed(void*) {
+void Promotion::EnforceOrLog(const PromotionEvent& event, std::string_view what) {
+    try {
+        enforce(event);
+    } catch (const NotSupportedError& error) {
+        Log::Info("SDK: {} is not shown: {}", what, error.what());
+    } catch (const std::exception& error) {
+        Log::Warning("SDK: {} failed: {}", what, error.what());
+    }
+}
+
+void Promotion::ForwardClosed(void*) noexcept {
+    // The library calls this; nothing may unwind into it.
     ClosedCallbackDelegate closed = std::exchange(externalClosedCallback, nullptr);
     if (closed)
-        closed();
+        Guarded("the SDK's closed promotion", closed);
 }
 
 }  // namespace nk::ovsdk

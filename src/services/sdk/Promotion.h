@@ -1,33 +1,13 @@
 #pragma once
 
+#include "services/sdk/SdkTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
-/// The game's side of the maker's SDK, a native library ("orvantasdk") loaded at run
-/// time. Only what the game sends through it so far lives here: level descriptors and
-/// promotion moments.
 namespace nk::ovsdk {
-
-enum class LevelType : int32_t { kLevelStory = 0, kLevelBonus = 1, kLevelChallenge = 2, kLevelUnknown = 3 };
-
-/// A level as the SDK names it: chapter, number and kind.
-class Level {
-public:
-    Level(uint32_t chapter, uint32_t number, LevelType type)
-        : _chapter(chapter), _number(number), _type(type) {}
-
-    uint32_t chapter() const { return _chapter; }
-    uint32_t number() const { return _number; }
-    LevelType type() const { return _type; }
-    /// "2_3_story", "50_50_bonus"; the kind is empty for an unknown one ("0_0_").
-    std::string ToString() const;
-
-private:
-    uint32_t _chapter;
-    uint32_t _number;
-    LevelType _type;
-};
 
 /// A moment at which the SDK may show a promotion.
 class PromotionEvent {
@@ -67,9 +47,8 @@ private:
 };
 
 /// The SDK's promotion module. Its functions come from the library's table, fetched on
-/// first use; when the library or the table's entry is missing, that use raises
-/// std::runtime_error, and every later one raises the module's start-up error carrying
-/// the first. Main thread only.
+/// first use; a missing library raises NotSupportedError out of every call (see
+/// FunctionTable). Main thread only.
 class Promotion {
 public:
     /// A promotion moment as the library reads it: 20 bytes, in the platform's byte order.
@@ -96,16 +75,17 @@ public:
     /// Asks the SDK to show what it chooses for the moment; true when it says it will.
     static bool enforce(const PromotionEvent& event);
     static bool enforce(const PromotionEvent& event, ClosedCallbackDelegate closed);
-    /// `errorCode` goes to the library and back.
+    /// Copies the moment into the library's record and keeps `closed` until the library
+    /// calls back or the next moment replaces it. `errorCode` goes to the library and back.
     static bool enforce(const PromotionEvent& event, ClosedCallbackDelegate closed, int32_t& errorCode);
 
-    /// Uses `functions` in place of the library's table: for builds that link the SDK in,
-    /// and for tests that stand in for it.
-    static void UseFunctions(const CPromotionFuncs& functions);
+    /// For the game's buttons: enforce(event), with a failure logged naming `what` (a
+    /// missing SDK only at the information level) instead of raised.
+    static void EnforceOrLog(const PromotionEvent& event, std::string_view what);
 
 private:
     static const CPromotionFuncs& Functions();
-    static void ForwardClosed(void* parameter);
+    static void ForwardClosed(void* parameter) noexcept;
 };
 
 }  // namespace nk::ovsdk

@@ -14,9 +14,11 @@
 #include "platform/GlGraphicsDevice.h"
 #include "platform/SdlImageCodec.h"
 #include "platform/SdlWindow.h"
+#include "services/sdk/NativeLibrary.h"
 
 #include <CLI/CLI.hpp>
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +46,18 @@ std::filesystem::path MakeUserFolder() {
     return pattern;
 }
 
+/// The run's calls to the outside services, in the order made.
+nk::ServiceJournal serviceJournal;
+
+/// Lets a stand-in SDK library (one that exports FakeSdk_SetSink) write its calls into the
+/// run's journal, between the others; a real one is left alone.
+void JoinSdkJournal(const std::string& library) {
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using SetSink = void (*)(void (*)(const char*));
+    if (auto setSink = handle ? reinterpret_cast<SetSink>(dlsym(handle, "FakeSdk_SetSink")) : nullptr)
+        setSink([](const char* line) { serviceJournal.Add(line); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +70,9 @@ int main(int argc, char** argv) {
     int resumeAfter = 0;
     std::string startScene;
     bool removeUserFolder = false;
+    std::string sdkLibrary;
+    std::filesystem::path journalFile;
+    bool failingServices = false;
     app.add_option("--seed", seed, "Seed of the game's chance");
     app.add_option("--resume-after", resumeAfter, "Play the script from the command after this line")
         ->group("");
@@ -64,6 +81,12 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataFolder, "Folder of the game's data");
     app.add_option("--scene", startScene,
                    "Start on this scene instead of the first (a level's location opens the level picker)");
+    app.add_option("--sdk-library", sdkLibrary, "Open this file as the maker's SDK library");
+    app.add_option("--services-journal", journalFile,
+                   "Write the calls made to the outside services (attribution, game services, launcher, "
+                   "and a stand-in SDK's own) here, one a line");
+    app.add_flag("--failing-services", failingServices,
+                 "The null platform's attribution and game services throw on every call");
     auto* level =
         app.add_option("--autoplay", autoplay.level, "Play this level (\"1_1\") as a good player would");
     app.add_option("--difficulty", autoplay.difficulty, "Difficulty of the autoplay profile: 0, 1 or 2")
@@ -139,7 +162,20 @@ int main(int argc, char** argv) {
             graphics = std::make_unique<nk::NullGraphicsDevice>();
         }
 
+        nk::RecordingAttribution attribution(serviceJournal);
+        nk::RecordingGameServices gameServices(serviceJournal);
+        nk::RecordingAppLauncher launcher(serviceJournal);
+        attribution.SetFailing(failingServices);
+        gameServices.SetFailing(failingServices);
+        if (!sdkLibrary.empty()) {
+            nk::ovsdk::NativeLibrary::SetFile(sdkLibrary);
+            JoinSdkJournal(sdkLibrary);
+        }
+
         nk::Platform platform{&window, graphics.get(), &audio, &images, &clock};
+        platform.attribution = &attribution;
+        platform.gameServices = &gameServices;
+        platform.launcher = &launcher;
         nk::Engine engine(platform, {.dataFolder = dataFolder,
                                      .userFolder = folders.Data(),
                                      .desktopFolder = desktop,
@@ -165,6 +201,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nelka-drive: %s\n", error.what());
         result = 1;
     }
+    if (!journalFile.empty()) {
+        std::ofstream journal(journalFile, std::ios::app);
+        for (const std::string& line : serviceJournal.Lines())
+            journal << line << '\n';
+        if (!journal)
+            std::fprintf(stderr, "nelka-drive: can't write %s\n", journalFile.c_str());
+    }
     if (result == nk::drive::Driver::kRestart) {
         // Everything of the first game is shut down and saved by now: start a new process
         // on the same saves, as a player starting the game again would.
@@ -180,6 +223,12 @@ int main(int argc, char** argv) {
                                               std::to_string(restartLine)};
         if (temporaryUser)
             arguments.push_back("--remove-user-dir");
+        if (!sdkLibrary.empty())
+            arguments.insert(arguments.end(), {"--sdk-library", sdkLibrary});
+        if (!journalFile.empty())
+            arguments.insert(arguments.end(), {"--services-journal", journalFile.string()});
+        if (failingServices)
+            arguments.push_back("--failing-services");
         arguments.push_back(scriptPath.string());
         std::vector<char*> pointers;
         for (std::string& argument : arguments)

@@ -14,6 +14,7 @@
 #include "level/core/TMLevel.h"
 #include "level/tutorial/TMInGameTutorialManager.h"
 #include "profile/PlayerProfile.h"
+#include "services/sdk/Promotion.h"
 #include "ui/menus/TMUIManager.h"
 #include "ui/menus/dialogs/ConfirmationMenu.h"
 
@@ -59,7 +60,8 @@ void PauseMenu::Describe(Schema<PauseMenu>& schema) {
         .Handler("LumenfoldButtonHandler", &PauseMenu::LumenfoldButtonHandler)
         .Handler("CustomersButtonHandler", &PauseMenu::CustomersButtonHandler)
         .Handler("OnWhoIsWhoButton", &PauseMenu::OnWhoIsWhoButton)
-        .Handler("OnCreditsButton", &PauseMenu::OnCreditsButton);
+        .Handler("OnCreditsButton", &PauseMenu::OnCreditsButton)
+        .Handler("OnCustomerSupport", &PauseMenu::OnCustomerSupport);
 }
 
 void PauseMenu::OnMenuStart() {
@@ -259,6 +261,15 @@ void PauseMenu::OnWhoIsWhoButton() {
 void PauseMenu::OnCreditsButton() {
     ScrollingMenuLinks::fromLevel = !fromLevelMenu;
     LeaveMapFor("OnCreditsBtn");
+}
+
+void PauseMenu::OnCustomerSupport() {
+    using ovsdk::Level;
+    using ovsdk::PromotionEvent;
+    constexpr uint32_t kSupportChapter = 50, kSupportNumber = 50;
+    ovsdk::Promotion::EnforceOrLog(
+        PromotionEvent::LevelEndLost(Level(kSupportChapter, kSupportNumber, ovsdk::LevelType::kLevelBonus)),
+        "customer support");
 }
 
 }  // namespace nk

@@ -87,6 +87,10 @@ public:
     void CustomersButtonHandler();
     void OnWhoIsWhoButton();
     void OnCreditsButton();
+    /// Asks the maker's SDK for its customer support (a lost bonus level 50_50's moment);
+    /// the window stays open. Without the SDK nothing happens, so scenes of a build without
+    /// it carry no support button.
+    void OnCustomerSupport();
 
     static void Describe(Schema<PauseMenu>& schema);
 

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace nk {
+
+void RegisterSdk();
+
+}  // namespace nk
