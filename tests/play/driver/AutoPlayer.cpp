@@ -35,6 +35,7 @@
 #include "profile/AchievementManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TMPlayerData.h"
+#include "ui/maps/MapRules.h"
 #include "ui/menus/BaseMenu.h"
 #include "ui/menus/TMUIManager.h"
 
@@ -50,7 +51,6 @@ namespace {
 constexpr const char* kProfileName = "Autoplay";
 constexpr const char* kStartupScene = "Init";
 constexpr double kStartupSeconds = 30;  // game seconds the way from the start to the map may take
-constexpr int kLastIntroLevel = 10;     // later levels of a chapter start at Gameplay
 constexpr const char* kMapState = "LevelMenu";
 constexpr const char* kResultState = "LevelComplete";
 constexpr const char* kPlayEvent = "OnNewProfile";  // the map's way into a level on a first start
@@ -511,11 +511,11 @@ void AutoPlayer::StartLevel() {
         StateMachine* menus = Menus()->fsm.Get();
         return menus && menus->ActiveStateName() == kMapState && !BaseMenu::_changingState;
     });
-    // The way a first start goes into a level from the map: play mode, the level's story first.
+    // The way a first start goes into a level from the map: play mode, the level's story first
+    // (a challenge has none).
     TMInitManager::currentLevel = _options.level;
-    size_t mark = _options.level.find('_');
-    int number = mark == std::string::npos ? 0 : std::atoi(_options.level.c_str() + mark + 1);
-    TMInitManager::choosenTimeline = number > kLastIntroLevel ? TimelineType::Gameplay : TimelineType::Intro;
+    TMInitManager::choosenTimeline =
+        maprules::IsChallenge(_options.level) ? TimelineType::Gameplay : TimelineType::Intro;
     TMInitManager::ActivatePlayMode();
     Menus()->ChangeFSMState(kPlayEvent);
 }
