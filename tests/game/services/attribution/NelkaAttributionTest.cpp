@@ -1,11 +1,18 @@
 #include "services/attribution/NelkaAttribution.h"
 
+#include "actors/story/tutorial/TutorialActions.h"
 #include "engine/app/NullPlatform.h"
 #include "engine/widgets/Selectable.h"
 #include "level/objectives/held/HeldObjectives.h"
+#include "level/tutorial/Tutorial.h"
+#include "level/upgrades/Upgradable.h"
 #include "profile/AchievementManager.h"
+#include "profile/rooms/AchievementRoom.h"
+#include "profile/rooms/TrophyRoom.h"
 #include "services/attribution/AttributionButton.h"
 #include "services/gameservices/TMGameServicesManager.h"
+#include "services/social/FacebookManager.h"
+#include "ui/menus/ScreenLinks.h"
 
 #include "game/level/LevelFixture.h"
 
@@ -109,6 +116,32 @@ TEST_F(NelkaAttributionTest, AWrongDifficultyOrAFailingClientDropsTheEventAndPla
     EXPECT_THAT(
         journal.Lines(),
         ElementsAre("attribution event level_started difficulty=Hard level=13 level_type=regular episode=2"));
+}
+
+TEST_F(NelkaAttributionTest, EachGameEventBecomesItsOwnAttributionEvent) {
+    AchievementData definition;
+    PlayerProfileMenuLinks::OnPlayerNameSelectEv.Raise("Ann");
+    PlayerProfileMenuLinks::OnPlayerNameSelectEv.Raise("");  // the last profile deleted
+    CreditsMenuLinks::Finished.Raise();
+    Tutorial::OnTutorialStart.Raise();
+    Tutorial::OnTutorialFinish.Raise();
+    ActionTutorialStart::OnTutorialSkip.Raise();
+    AchievementManager::OnAchiUnlockedEv.Raise("achi_over_500", definition);
+    AchievementInfoFrame::OnAchievementCheck.Raise("achi_over_500");
+    Upgradable::OnUpgradeName.Raise("CoffeeUrnUpgradable");
+    TrophyBuyFrame::OnBuy.Raise("trophy_camera");
+    FacebookManager::LoggedIn.Raise();
+    EXPECT_THAT(
+        journal.Lines(),
+        ElementsAre("attribution event player_name player_name=Ann", "attribution event credits_ended",
+                    "attribution event tutorial_started episode=1 level=1",
+                    "attribution event tutorial_finished episode=1 level=1 skipped=false",
+                    "attribution event tutorial_finished episode=1 level=1 skipped=true",
+                    "attribution event achievement_unlocked achievement_name=achi_over_500",
+                    "attribution event achievement_read achievement_name=achi_over_500",
+                    "attribution event shop_item_bought item_id=CoffeeUrnUpgradable episode=2",
+                    "attribution event metagame_purchase item_name=trophy_camera",
+                    "attribution event facebook_login"));
 }
 
 TEST_F(NelkaAttributionTest, AMarkedButtonSpeaksOnlyWhileItCanBePressed) {
