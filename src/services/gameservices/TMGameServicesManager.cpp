@@ -30,7 +30,7 @@ void TMGameServicesManager::Init() {
     if (GameServicesClient* client = Client()) {
         Ref<TMGameServicesManager> self(this);
         try {
-            client->SetDebugLogging(false);
+            client->SetDebugLogging(true);
             client->Activate();
             client->Authenticate([self](bool success, const std::string& message) {
                 if (TMGameServicesManager* manager = self.Get())

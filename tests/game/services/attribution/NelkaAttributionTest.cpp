@@ -173,7 +173,7 @@ TEST_F(NelkaAttributionTest, GameServicesSignInOnceAndReportEachUnlockByItsPlatf
     EXPECT_EQ(signedInAs, "local-player");
     EXPECT_THAT(
         journal.Lines(),
-        ElementsAre("game services debug logging off", "game services activate", "game services sign in",
+        ElementsAre("game services debug logging on", "game services activate", "game services sign in",
                     "attribution event achievement_unlocked achievement_name=achi_a",
                     "game services progress platform.a 100",
                     "attribution event achievement_unlocked achievement_name=achi_unknown",
