@@ -4,7 +4,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS nelka RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/nelka/data)
+# The content compiler's own record of what it built stays behind.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/nelka/data
+        PATTERN .nelkac-manifest EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/nelka.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/data/Icon/nelka.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
