@@ -6,6 +6,7 @@
 #include "engine/storage/UserFolders.h"
 #include "framework/GameStart.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/InstanceLock.h"
 #include "platform/audio/OpenAlDevice.h"
 
 #include <CLI/CLI.hpp>
@@ -95,6 +96,14 @@ int main(int argc, char** argv) {
             userFolder.empty() ? std::optional<std::filesystem::path>() : std::filesystem::path(userFolder));
         if (!folders.EnsureData())
             return Fail("can't create the user folder " + folders.Data().string());
+        // One game at a time on one set of saves: a second copy would overwrite the first's.
+        nk::InstanceLock::Outcome lock = nk::InstanceLock::Take(folders.Data());
+        if (lock.heldElsewhere)
+            return Fail("another copy of the game is already running on the saves in " +
+                        folders.Data().string() +
+                        "; close it first, or give this one another folder with --user-dir");
+        if (!lock.problem.empty())
+            nk::Log::Warning("{}; a second copy of the game would not be noticed", lock.problem);
         nk::DesktopPlatform desktop;
         // SDL falls back to windows nobody can see when there is no display; only
         // accept those when asked for by name (tests do).
