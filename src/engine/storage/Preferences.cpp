@@ -288,28 +288,29 @@ bool Preferences::Flush() {
         return true;
     }
     if (_blocked) {
-        Log::Error("preferences not saved: the broken file '{}' could not be moved aside", _file.string());
-        return false;
+        return Failed(fmt::format("preferences not saved: the broken file '{}' could not be moved aside",
+                                  _file.string()));
     }
     fs::path folder = _file.has_parent_path() ? _file.parent_path() : fs::path(".");
     std::error_code folderError;
     fs::create_directories(folder, folderError);
     if (folderError) {
-        Log::Error("preferences not saved: folder '{}' cannot be created: {}", folder.string(),
-                   folderError.message());
-        return false;
+        return Failed(fmt::format("preferences not saved: folder '{}' cannot be created: {}", folder.string(),
+                                  folderError.message()));
     }
 
     std::string temporary = (folder / _file.filename()).string() + ".tmp-XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        Log::Error("preferences not saved: cannot create '{}': {}", temporary, fileops::ErrnoText(errno));
-        return false;
+        return Failed(fmt::format("preferences not saved: no file can be made in '{}': {}", folder.string(),
+                                  fileops::ErrnoText(errno)));
     }
     auto fail = [&](const char* step, int error, const std::string& path) {
-        Log::Error("preferences not saved: {} '{}' failed: {}", step, path, fileops::ErrnoText(error));
         ::unlink(temporary.c_str());
-        return false;
+        return Failed(
+            fmt::format("preferences not saved: {} '{}' failed: {}", step,
+                        path == temporary ? (folder / _file.filename()).string() + " (its new copy)" : path,
+                        fileops::ErrnoText(error)));
     };
 
     std::string text = Serialize();
@@ -330,12 +331,23 @@ bool Preferences::Flush() {
     }
     if (int error = fileops::SyncFolder(folder)) {
         // The new file is in place but may not survive a crash; report, and sync again next time.
-        Log::Error("preferences saved to '{}' but syncing folder '{}' failed: {}", _file.string(),
-                   folder.string(), fileops::ErrnoText(error));
-        return false;
+        return Failed(fmt::format("preferences saved to '{}' but syncing folder '{}' failed: {}",
+                                  _file.string(), folder.string(), fileops::ErrnoText(error)));
     }
     _changed = false;
+    if (!_lastFailure.empty())
+        Log::Info("preferences saved to '{}' again", _file.string());
+    _lastFailure.clear();
     return true;
+}
+
+bool Preferences::Failed(std::string message) {
+    // A store that stays unwritable is retried now and then; it is reported when the
+    // reason changes, not at every try.
+    if (message != _lastFailure)
+        Log::Error("{}", message);
+    _lastFailure = std::move(message);
+    return false;
 }
 
 }  // namespace nk

@@ -40,8 +40,9 @@ public:
     /// Writes the store if it changed since it was loaded or last flushed: to a
     /// temporary file beside the target, synced, renamed over it, then the folder
     /// synced. Creates the folder if needed. On any failure the old file is left
-    /// whole, the temporary removed, the error logged with path and reason, and
-    /// false returned; the values stay in memory so a later Flush can retry.
+    /// whole, the temporary removed, the error logged with path and reason (once
+    /// while the same reason persists), and false returned; the values stay in
+    /// memory so a later Flush can retry.
     bool Flush();
 
     bool IsChanged() const { return _changed; }
@@ -49,6 +50,8 @@ public:
 
 private:
     void RemoveStaleTemporaries() const;
+    /// Logs `message` unless it was the last failure's too; returns false.
+    bool Failed(std::string message);
     using Value = std::variant<std::string, int, float>;
 
     void Load();
@@ -60,6 +63,7 @@ private:
     std::map<std::string, Value, std::less<>> _values;
     bool _changed = false;
     bool _blocked = false;
+    std::string _lastFailure;
 };
 
 }  // namespace nk

@@ -194,6 +194,30 @@ TEST(Preferences, FailedFlushKeepsTheOldFileAndTheValues) {
     }
 }
 
+TEST(Preferences, AFaultThatStaysIsReportedOnceAndItsEndToo) {
+    TempFolder temp;
+    Preferences prefs(temp / Preferences::kFileName);
+    prefs.SetText("big", std::string(64 * 1024, 'x'));
+    LogCapture log;
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(prefs.Flush());
+        EXPECT_FALSE(prefs.Flush());
+        EXPECT_FALSE(prefs.Flush());
+    }
+    EXPECT_EQ(log.lines.size(), 1u) << fmt::format("{}", fmt::join(log.lines, " | "));
+    EXPECT_TRUE(log.Has({"preferences not saved", temp.Path().string(), "File too large"}));
+    std::vector<std::string> infos;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Info)
+            infos.emplace_back(line);
+    });
+    EXPECT_TRUE(prefs.Flush());
+    Log::RemoveSink(sink);
+    EXPECT_EQ(infos, std::vector<std::string>{"preferences saved to '" +
+                                              (temp / Preferences::kFileName).string() + "' again"});
+}
+
 TEST(Preferences, UnreadableFilesAreSetAsideNeverOverwritten) {
     const std::pair<std::string, int> cases[] = {
         {"<preferences>\n  <text key=\"a\" value=\"1\"/>\n  <text key=\"b\" "
