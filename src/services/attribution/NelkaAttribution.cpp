@@ -124,25 +124,6 @@ void NelkaAttribution::OnStart() {
     FacebookManager::LoggedIn.Subscribe(this, &NelkaAttribution::OnSocialLogin);
 }
 
-void NelkaAttribution::OnDestroy() {
-    PlayerProfileMenuLinks::OnPlayerNameSelectEv.UnsubscribeAll(this);
-    CreditsMenuLinks::Finished.UnsubscribeAll(this);
-    TMLevel::OnIntroSkip.UnsubscribeAll(this);
-    TMLevel::OnOutroSkip.UnsubscribeAll(this);
-    TMLevel::OnTimelimeEnd.UnsubscribeAll(this);
-    Tutorial::OnTutorialFinish.UnsubscribeAll(this);
-    Tutorial::OnTutorialStart.UnsubscribeAll(this);
-    ActionTutorialStart::OnTutorialSkip.UnsubscribeAll(this);
-    AchievementManager::OnAchiUnlockedEv.UnsubscribeAll(this);
-    AchievementInfoFrame::OnAchievementCheck.UnsubscribeAll(this);
-    Upgradable::OnUpgradeName.UnsubscribeAll(this);
-    TrophyBuyFrame::OnBuy.UnsubscribeAll(this);
-    AttributionButton::OnPress.UnsubscribeAll(this);
-    TMLevel::OnGameplayStart.UnsubscribeAll(this);
-    TMLevel::OnGameplayEnd.UnsubscribeAll(this);
-    FacebookManager::LoggedIn.UnsubscribeAll(this);
-}
-
 template <typename MakeValues>
 void NelkaAttribution::Send(const std::string& name, MakeValues makeValues) {
     try {

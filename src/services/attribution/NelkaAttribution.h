@@ -28,8 +28,8 @@ public:
 
     static void Describe(Schema<NelkaAttribution>& schema);
 
+    /// Starts the service and subscribes the handlers, which end with the component.
     void OnStart() override;
-    void OnDestroy() override;
 
     /// "Easy", "Normal" or "Hard" for difficulty 0, 1 or 2; throws std::invalid_argument
     /// ("wrong difficulty") for any other.

@@ -44,10 +44,6 @@ void TMGameServicesManager::Init() {
     BaseManager::Init();
 }
 
-void TMGameServicesManager::OnDestroy() {
-    AchievementManager::OnAchiUnlockedEv.Unsubscribe(this, &TMGameServicesManager::OnAchiUnlocked);
-}
-
 void TMGameServicesManager::AuthCallback(bool success, const std::string& message) {
     Log::Info("Game services: {} ({})", success ? "signed in" : "not signed in", message);
     if (!success)
@@ -62,9 +58,11 @@ void TMGameServicesManager::OnAchiUnlocked(const std::string& id, const Achievem
     if (!client)
         return;
     std::string serviceId = GetServiceId(id);
-    Guarded("Game services: reporting an achievement", [&] {
+    try {
         client->ReportProgress(serviceId, 100.0, &TMGameServicesManager::OnAchiUnlockedCallBack);
-    });
+    } catch (const std::exception& error) {
+        Log::Warning("Game services: reporting {} failed: {}", id, error.what());
+    }
 }
 
 void TMGameServicesManager::OnAchiUnlockedCallBack(bool success) {

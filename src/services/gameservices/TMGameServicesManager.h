@@ -36,7 +36,6 @@ public:
     static void Describe(Schema<TMGameServicesManager>& schema);
 
     void OnStart() override;
-    void OnDestroy() override;
     /// Sets up the connection once; later calls do nothing.
     void Init() override;
 

@@ -19,7 +19,7 @@ bool OVLFButton::TryOpenOVLFApp() {
     try {
         return launcher->Launch(kPackage);
     } catch (const std::exception& error) {
-        Log::Error("Launching {} failed: {}", kPackage, error.what());
+        Log::Warning("Launching {} failed: {}", kPackage, error.what());
         return false;
     }
 }

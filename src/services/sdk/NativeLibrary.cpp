@@ -1,5 +1,7 @@
 #include "services/sdk/NativeLibrary.h"
 
+#include "engine/base/Log.h"
+
 #include <dlfcn.h>
 
 #include <map>
@@ -64,6 +66,21 @@ unsigned NativeLibrary::Generation() {
 
 bool NativeLibrary::IsPresent() {
     return Open() != nullptr;
+}
+
+void CallOrLog(std::string_view what, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const NotSupportedError& error) {
+        static unsigned reportedFor = 0;
+        if (reportedFor == NativeLibrary::Generation())
+            return;
+        reportedFor = NativeLibrary::Generation();
+        Log::Info("SDK: {} is not available ({}); no analytics or promotions are sent", NativeLibrary::File(),
+                  error.what());
+    } catch (const std::exception& error) {
+        Log::Warning("SDK: {} failed: {}", what, error.what());
+    }
 }
 
 }  // namespace nk::ovsdk

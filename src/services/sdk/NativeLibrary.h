@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 /// The game's side of the maker's SDK, a native library loaded at run time. The game
 /// reaches it only through this layer: typed values in, native calls out.
@@ -36,6 +38,12 @@ public:
     /// Counts the library files set so far: what was fetched from an earlier one is stale.
     static unsigned Generation();
 };
+
+/// Runs `call`, one of the game's calls into the SDK, so that the SDK never disturbs the
+/// code that raised the game event: a missing library is said once a run (once for each
+/// library file tried), at the information level, and every later call passes quietly;
+/// any other failure is logged as a warning naming `what` was being sent.
+void CallOrLog(std::string_view what, const std::function<void()>& call);
 
 /// A table of native functions that the library hands out through the entry
 /// `entryName`, fetched on the first use. When that fails the module stays unusable:

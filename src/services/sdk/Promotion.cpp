@@ -54,13 +54,7 @@ bool Promotion::enforce(const PromotionEvent& event, ClosedCallbackDelegate clos
 }
 
 void Promotion::EnforceOrLog(const PromotionEvent& event, std::string_view what) {
-    try {
-        enforce(event);
-    } catch (const NotSupportedError& error) {
-        Log::Info("SDK: {} is not shown: {}", what, error.what());
-    } catch (const std::exception& error) {
-        Log::Warning("SDK: {} failed: {}", what, error.what());
-    }
+    CallOrLog(what, [&] { enforce(event); });
 }
 
 void Promotion::ForwardClosed(void*) noexcept {

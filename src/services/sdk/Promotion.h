@@ -79,8 +79,8 @@ public:
     /// calls back or the next moment replaces it. `errorCode` goes to the library and back.
     static bool enforce(const PromotionEvent& event, ClosedCallbackDelegate closed, int32_t& errorCode);
 
-    /// For the game's buttons: enforce(event), with a failure logged naming `what` (a
-    /// missing SDK only at the information level) instead of raised.
+    /// For the game's buttons: enforce(event) through CallOrLog, so a failure is logged
+    /// naming `what` instead of raised.
     static void EnforceOrLog(const PromotionEvent& event, std::string_view what);
 
 private:

@@ -3,9 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 
-#include <functional>
 #include <string>
-#include <string_view>
 
 namespace nk {
 class TMLevel;
@@ -27,8 +25,8 @@ class SDKManager : public Component {
 public:
     static void Describe(Schema<SDKManager>& schema);
 
+    /// Starts the SDK and subscribes the handlers, which end with the manager.
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnGameplayStart();
@@ -37,10 +35,6 @@ private:
     void OnCreditsFinished();
     void OnMainMenuEnter();
     void OnLevelMenuEnter();
-
-    /// Runs one SDK call; logs its failure naming `what`, or nothing when the SDK is
-    /// missing and that was already said.
-    void Send(std::string_view what, const std::function<void()>& call);
 };
 
 }  // namespace nk::sdk
