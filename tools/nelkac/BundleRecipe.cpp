@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/storage/AssetBundle.h"
 #include "nelkac/Recipes.h"
 
 namespace nk::content {
@@ -15,11 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The layout the game's reader expects: a mark, the version and the entry count, then
-// each entry's name and bytes after their lengths, then a CRC-32 of all that.
-constexpr std::string_view kMagic = "NKBUNDLE";
-constexpr uint32_t kVersion = 1;
-constexpr size_t kMaxNameBytes = 4096;
+// The layout AssetBundle reads: a mark, the version and the entry count, then each
+// entry's name and bytes after their lengths, then a CRC-32 of all that.
+constexpr std::string_view kMagic = AssetBundle::kMagic;
+constexpr uint32_t kVersion = AssetBundle::kVersion;
+constexpr size_t kMaxNameBytes = AssetBundle::kMaxNameBytes;
 
 template <typename Number>
 void Put(std::vector<uint8_t>& out, Number value) {

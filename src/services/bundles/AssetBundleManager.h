@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/storage/AssetBundle.h"
 #include "framework/core/Singleton.h"
-#include "services/bundles/AssetBundle.h"
 
 #include "engine/scene/Routine.h"
 

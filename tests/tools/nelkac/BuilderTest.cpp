@@ -6,11 +6,11 @@
 
 #include <fstream>
 
+#include "engine/storage/AssetBundle.h"
 #include "engine/storage/TableFile.h"
 #include "nelkac/Check.h"
 #include "nelkac/Plan.h"
 #include "nelkac/Recipes.h"
-#include "services/bundles/AssetBundle.h"
 
 namespace nk::content {
 namespace {

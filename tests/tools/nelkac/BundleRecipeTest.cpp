@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/bundles/AssetBundle.h"
+#include "engine/storage/AssetBundle.h"
 
 namespace nk::content {
 namespace {

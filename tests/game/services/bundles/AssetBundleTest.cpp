@@ -1,4 +1,4 @@
-#include "services/bundles/AssetBundle.h"
+#include "engine/storage/AssetBundle.h"
 #include "services/bundles/AssetBundleManager.h"
 #include "services/bundles/RegisterBundles.h"
 

@@ -1,4 +1,4 @@
-#include "services/bundles/AssetBundle.h"
+#include "engine/storage/AssetBundle.h"
 
 #include "engine/base/Error.h"
 
