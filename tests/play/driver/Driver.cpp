@@ -173,34 +173,24 @@ void Driver::Execute(const Command& command) {
     } else if (word == "hover") {
         InputEvent move{InputEvent::Type::PointerMove};
         move.position = ScreenPoint(Named(Argument(command, 0)));
-        _devices.window->Push(move);
-        RunFrames(1);
+        Send(move);
     } else if (word == "drag") {
-        Drag(Named(Argument(command, 0)), Vec2(Number(command, 1), Number(command, 2)));
+        DragFrom(ScreenPoint(Named(Argument(command, 0))), Vec2(Number(command, 1), Number(command, 2)));
     } else if (word == "press") {
         PressKey(Argument(command, 0));
     } else if (word == "type") {
         InputEvent text{InputEvent::Type::Text};
         text.text = Argument(command, 0);
-        _devices.window->Push(text);
-        RunFrames(1);
+        Send(text);
     } else if (word == "resize") {
-        DisplayMode size{int(Number(command, 0)), int(Number(command, 1))};
-        if (_devices.pictureWindow)
-            _devices.pictureWindow->SetMode(size, false);
-        _devices.window->SetMode(size, false);
-        RunFrames(1);
+        Resize({int(Number(command, 0)), int(Number(command, 1))});
     } else if (word == "focus") {
         bool gained = Argument(command, 0) == "gained";
-        _devices.window->Push({gained ? InputEvent::Type::FocusGained : InputEvent::Type::FocusLost});
-        RunFrames(1);
+        Send({gained ? InputEvent::Type::FocusGained : InputEvent::Type::FocusLost});
     } else if (word == "minimize" || word == "restore") {
-        _devices.window->Push(
-            {word == "minimize" ? InputEvent::Type::Minimized : InputEvent::Type::Restored});
-        RunFrames(1);
+        Send({word == "minimize" ? InputEvent::Type::Minimized : InputEvent::Type::Restored});
     } else if (word == "quit") {
-        _devices.window->Push({InputEvent::Type::QuitRequested});
-        RunFrames(1);
+        Send({InputEvent::Type::QuitRequested});
     } else if (word == "play-level") {
         // The automatic player takes over until the level's working day is over: it plays
         // well, or, with "idle", serves nobody.
@@ -226,7 +216,7 @@ void Driver::Execute(const Command& command) {
         if (!WaitFor({"level", options.level}, kLoadSeconds))
             throw Failure("open-level: " + options.level + " never started");
     } else if (word == "pass-levels") {
-        PassLevels(command);
+        PassLevels(command.arguments);
     } else if (word == "mark-objects") {
         _leftovers.Mark(_engine.GetWorld());
     } else if (word == "remember-objects") {
@@ -247,11 +237,11 @@ void Driver::Execute(const Command& command) {
     }
 }
 
-void Driver::PassLevels(const Command& command) {
+void Driver::PassLevels(const std::vector<std::string>& levels) {
     auto* data = dynamic_cast<TMPlayerData*>(PlayerProfile::Data().get());
     if (!data)
         throw Failure("pass-levels: no current player");
-    for (const std::string& level : command.arguments) {
+    for (const std::string& level : levels) {
         size_t mark = level.find('_');
         auto chapter = ParseNumber<int>(level.substr(0, mark));
         auto number = mark == std::string::npos ? std::nullopt : ParseNumber<int>(level.substr(mark + 1));
@@ -551,7 +541,7 @@ void Driver::SwipeMapTo(const std::string& name) {
         // A swipe of most of the screen's width toward the button: the map snaps to the
         // chapter that comes nearest.
         const float most = width * 0.8f;
-        Drag(*map, Vec2(std::clamp(width / 2 - x, -most, most), 0));
+        DragFrom(ScreenPoint(*map), Vec2(std::clamp(width / 2 - x, -most, most), 0));
         WaitSeconds(kSnapSeconds);
     }
 }
@@ -697,8 +687,7 @@ int Driver::ErrorCount() const {
     return int(_errors.size());
 }
 
-void Driver::Drag(Object& target, Vec2 offset) {
-    Vec2 from = ScreenPoint(target);
+void Driver::DragFrom(Vec2 from, Vec2 offset) {
     InputEvent event{InputEvent::Type::PointerMove};
     event.position = from;
     _devices.window->Push(event);
@@ -720,13 +709,38 @@ void Driver::PressKey(const std::string& name) {
     auto key = KeyFromName(name);
     if (!key)
         throw Failure("no key named '" + name + "'");
+    TapKey(*key);
+}
+
+void Driver::TapKey(Key key) {
     InputEvent event{InputEvent::Type::KeyDown};
-    event.key = *key;
+    event.key = key;
     _devices.window->Push(event);
     RunFrames(1);
     event.type = InputEvent::Type::KeyUp;
     _devices.window->Push(event);
     RunFrames(1);
+}
+
+void Driver::Resize(DisplayMode size) {
+    if (_devices.pictureWindow)
+        _devices.pictureWindow->SetMode(size, false);
+    _devices.window->SetMode(size, false);
+    RunFrames(1);
+}
+
+void Driver::Send(InputEvent event) {
+    _devices.window->Push(std::move(event));
+    RunFrames(1);
+}
+
+DisplayMode Driver::ScreenSize() const {
+    return _devices.window->PixelSize();
+}
+
+std::vector<std::string> Driver::TakeErrors() {
+    std::lock_guard lock(_logMutex);
+    return std::exchange(_errors, {});
 }
 
 void Driver::OpenSceneFile(const std::filesystem::path& path) {

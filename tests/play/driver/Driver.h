@@ -3,7 +3,9 @@
 #include "Leftovers.h"
 #include "Script.h"
 
+#include "engine/app/Platform.h"
 #include "engine/base/Math.h"
+#include "engine/input/InputEvent.h"
 
 #include <filesystem>
 #include <mutex>
@@ -71,15 +73,29 @@ public:
     /// Presses and releases the pointer in the middle of the screen, whatever lies there:
     /// the tap a player gives to go on with a story line.
     void TapScreenCentre();
+    /// Presses and releases the pointer at a screen point, whatever lies there.
+    void PressAt(Vec2 point);
+    /// Presses at `from`, moves by `offset` in a few steps, then releases.
+    void DragFrom(Vec2 from, Vec2 offset);
+    /// Presses and releases a key.
+    void TapKey(Key key);
+    /// Gives the window (and the one screenshots are drawn in) a new size.
+    void Resize(DisplayMode size);
+    /// Hands the game one event of the window's and runs a frame.
+    void Send(InputEvent event);
+    /// The window's size in pixels.
+    DisplayMode ScreenSize() const;
+    /// The current player's record of each named level ("2_7") gets a star, and the profile
+    /// is saved: a shortcut to a later part of the game. Throws Failure without a player.
+    void PassLevels(const std::vector<std::string>& levels);
+    /// The error lines logged since the last call (or since the driver started).
+    std::vector<std::string> TakeErrors();
     /// Draws one frame and saves it as PNG; throws Failure without OpenGL.
     void Screenshot(const std::filesystem::path& path);
     /// Error lines logged since the driver started and not yet checked by a script.
     int ErrorCount() const;
 
 private:
-    /// The current player's record of each named level gets a star, and the profile is
-    /// saved: a shortcut to a later part of the game for scripts that test what lies there.
-    void PassLevels(const Command& command);
     void Execute(const Command& command);
     void WaitSeconds(double seconds);
     void WaitUntil(const Command& command, size_t conditionAt);
@@ -117,8 +133,6 @@ private:
     void Click(Object& target);
     /// Whether a press at the screen point reaches the target (or something inside it).
     bool Reaches(Vec2 point, Object& target) const;
-    void PressAt(Vec2 point);
-    void Drag(Object& target, Vec2 offset);
     void PressKey(const std::string& name);
     /// Replaces the loaded scenes with one read from a file outside the data folder (a test fixture).
     void OpenSceneFile(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 
 #include "AutoPlayer.h"
 #include "Driver.h"
+#include "Monkey.h"
 #include "Script.h"
 
 #include "engine/app/Engine.h"
@@ -45,6 +46,10 @@ std::filesystem::path MakeUserFolder() {
         throw std::runtime_error("can't make a temporary user folder");
     return pattern;
 }
+
+/// What a monkey's seed grows by when it starts the game again: far from the seeds of the
+/// runs that a list plays side by side.
+constexpr uint64_t kMonkeyReseed = 1000003;
 
 /// The run's calls to the outside services, in the order made.
 nk::ServiceJournal serviceJournal;
@@ -112,16 +117,29 @@ int main(int argc, char** argv) {
     app.add_flag("--trace", autoplay.trace, "Autoplay writes every press to stderr")->needs(level);
     app.add_flag("--tutorial", autoplay.tutorial, "Autoplay says Yes to the tutorial and follows its arrows")
         ->needs(level);
-    app.add_option("script", scriptPath, "The script to play")->excludes(level);
+    double monkeySeconds = 0;
+    auto* monkey =
+        app.add_option("--monkey", monkeySeconds,
+                       "Press, drag, type and resize at random for this many game seconds, from the "
+                       "start of the game; fails on an error, a crash or a game stuck away from the map")
+            ->check(CLI::PositiveNumber)
+            ->excludes(level);
+    int headStart = 0;
+    app.add_option("--head-start", headStart,
+                   "The monkey's first player has passed this many chapters (7: the tavern's evenings too)")
+        ->check(CLI::Range(0, 7))
+        ->needs(monkey);
+    app.add_option("script", scriptPath, "The script to play")->excludes(level)->excludes(monkey);
     CLI11_PARSE(app, argc, argv);
     bool autoplaying = !autoplay.level.empty();
-    if (!autoplaying && scriptPath.empty()) {
-        std::fprintf(stderr, "nelka-drive: name a script or --autoplay LEVEL\n");
+    bool monkeying = monkeySeconds > 0;
+    if (!autoplaying && !monkeying && scriptPath.empty()) {
+        std::fprintf(stderr, "nelka-drive: name a script, --autoplay LEVEL or --monkey SECONDS\n");
         return 2;
     }
 
     std::stringstream text;
-    if (!autoplaying) {
+    if (!autoplaying && !monkeying) {
         std::ifstream file(scriptPath);
         if (!file) {
             std::fprintf(stderr, "nelka-drive: can't read %s\n", scriptPath.c_str());
@@ -134,6 +152,7 @@ int main(int argc, char** argv) {
     std::filesystem::path user = userFolder.empty() ? MakeUserFolder() : std::filesystem::path(userFolder);
     int result = 1;
     int restartLine = 0;
+    double monkeyLeft = 0;
     std::optional<nk::drive::AutoPlayResult> played;
     try {
         std::vector<nk::drive::Command> commands = nk::drive::ParseScript(text.str());
@@ -193,6 +212,15 @@ int main(int argc, char** argv) {
         if (autoplaying) {
             played = nk::drive::AutoPlayer(engine, driver, autoplay).Run();
             result = 0;
+        } else if (monkeying) {
+            using End = nk::drive::MonkeyResult::End;
+            nk::drive::MonkeyResult run =
+                nk::drive::Monkey(engine, driver, seed, headStart).Run(monkeySeconds);
+            result = run.end == End::Failed ? 1 : 0;
+            if (run.end == End::Quit || run.end == End::HeadStart) {
+                monkeyLeft = monkeySeconds - run.gameSeconds;
+                result = nk::drive::Driver::kRestart;
+            }
         } else {
             result = driver.Run(commands, scriptPath, resumeAfter);
             restartLine = driver.RestartLine();
@@ -210,17 +238,17 @@ int main(int argc, char** argv) {
     }
     if (result == nk::drive::Driver::kRestart) {
         // Everything of the first game is shut down and saved by now: start a new process
-        // on the same saves, as a player starting the game again would.
+        // on the same saves, as a player starting the game again would. A monkey that made
+        // the game quit plays on with the time it has left, and a new seed.
         std::fflush(nullptr);
-        std::vector<std::string> arguments = {argv[0],
-                                              "--user-dir",
-                                              user.string(),
-                                              "--data-dir",
-                                              dataFolder.string(),
-                                              "--seed",
-                                              std::to_string(seed),
-                                              "--resume-after",
-                                              std::to_string(restartLine)};
+        std::vector<std::string> arguments = {argv[0], "--user-dir", user.string(), "--data-dir",
+                                              dataFolder.string()};
+        if (monkeying)
+            arguments.insert(arguments.end(), {"--seed", std::to_string(seed + kMonkeyReseed), "--monkey",
+                                               std::to_string(monkeyLeft)});
+        else
+            arguments.insert(arguments.end(),
+                             {"--seed", std::to_string(seed), "--resume-after", std::to_string(restartLine)});
         if (temporaryUser)
             arguments.push_back("--remove-user-dir");
         if (!sdkLibrary.empty())
@@ -229,7 +257,8 @@ int main(int argc, char** argv) {
             arguments.insert(arguments.end(), {"--services-journal", journalFile.string()});
         if (failingServices)
             arguments.push_back("--failing-services");
-        arguments.push_back(scriptPath.string());
+        if (!monkeying)
+            arguments.push_back(scriptPath.string());
         std::vector<char*> pointers;
         for (std::string& argument : arguments)
             pointers.push_back(argument.data());
