@@ -105,7 +105,8 @@ Monkey::Monkey(Engine& engine, Driver& driver, uint64_t seed, int headStartChapt
       _headStartChapters(headStartChapters) {}
 
 bool Monkey::TakeHeadStart() {
-    if (_headStartChapters <= 0 || !IsHome(_menu) || !PlayerProfile::Data())
+    // The map shows only once a player has been made (the title may show before).
+    if (_headStartChapters <= 0 || _menu != "LevelMenu" || !PlayerProfile::Data())
         return false;
     constexpr int kDaysAChapter = 10;
     constexpr int kTavernChapter = 7;
@@ -166,9 +167,9 @@ MonkeyResult Monkey::Run(double gameSeconds) {
         menus += " " + menu;
     for (const std::string& level : _levelsSeen)
         levels += " " + level;
-    std::fprintf(stderr, "monkey: %.0f game s, %d actions, home %d times; menus:%s; levels:%s\n",
-                 result.gameSeconds, _actions, _homeVisits, menus.c_str(),
-                 levels.empty() ? " none" : levels.c_str());
+    std::fprintf(stderr, "monkey: seed %llu, %.0f game s, %d actions, home %d times; menus:%s; levels:%s\n",
+                 static_cast<unsigned long long>(_seed), result.gameSeconds, _actions, _homeVisits,
+                 menus.c_str(), levels.empty() ? " none" : levels.c_str());
     if (result.end == MonkeyResult::End::Failed)
         std::fprintf(stderr, "monkey: FAILED at %.1f game s: %s\n%s", Now(), result.failure.c_str(),
                      Trail().c_str());

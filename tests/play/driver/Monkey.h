@@ -81,6 +81,7 @@ private:
 
     Engine& _engine;
     Driver& _driver;
+    uint64_t _seed;
     Random _random;
     int _headStartChapters;
     double _lastHome = 0;
