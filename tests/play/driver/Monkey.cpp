@@ -47,6 +47,12 @@ bool LeadsHome(const std::string& path) {
                        [&](const char* word) { return lower.find(word) != std::string::npos; });
 }
 
+/// Error lines that the game logs for a player's own slip, which it also tells the player
+/// about on the screen: a new player named like one that exists.
+bool IsPlayersMistake(const std::string& error) {
+    return error.starts_with("profile '") && error.ends_with("' already exists");
+}
+
 /// Sizes a player's window might take, the usual ones and some awkward ones.
 constexpr std::array<DisplayMode, 7> kWindowSizes = {
     {{1280, 800}, {1920, 1080}, {1024, 768}, {800, 600}, {1366, 768}, {2560, 1080}, {640, 960}}};
@@ -101,6 +107,7 @@ private:
 Monkey::Monkey(Engine& engine, Driver& driver, uint64_t seed, int headStartChapters)
     : _engine(engine),
       _driver(driver),
+      _seed(seed),
       _random(seed ^ 0x6d6f6e6b6579ull),
       _headStartChapters(headStartChapters) {}
 
@@ -153,8 +160,10 @@ MonkeyResult Monkey::Run(double gameSeconds) {
                                 kStuckAfterSeconds / 60, (kStuckAfterSeconds - kHomingAfterSeconds) / 60));
             Step();
             watch.Tick();
-            if (std::vector<std::string> errors = _driver.TakeErrors(); !errors.empty())
-                throw Failure("unexpected error: " + errors.front());
+            for (const std::string& error : _driver.TakeErrors()) {
+                if (!IsPlayersMistake(error))
+                    throw Failure("unexpected error: " + error);
+            }
         }
     } catch (const std::exception& error) {
         result.end = MonkeyResult::End::Failed;
