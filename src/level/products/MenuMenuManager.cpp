@@ -345,9 +345,12 @@ void MenuMenuManager::ChangeItem(SlotItem& changable, std::string_view item, std
     if (changable.group.empty()) {
         std::string previous = changable.itemId;
         changable.ChangeItem(item, IsDisabled(changable));
+        // The product moves out of the slot of the same category that held it, which takes
+        // the changed slot's product in exchange; a slot of another kind that happens to make
+        // the same product (a cooking station's pan beside the stock of a cart) keeps its own.
         SlotItem* holder = nullptr;
         ForEachSlot([&](SlotItem& other) {
-            if (&other != &changable && other.itemId == item)
+            if (&other != &changable && other.itemId == item && other.category == changable.category)
                 holder = &other;
         });
         if (holder)

@@ -70,6 +70,24 @@ TEST_F(ProductMenuTest, FillingTakesTheSavedMenuFirstThenUnusedRowsAndAChoiceSwa
     EXPECT_EQ(handed, (ProductPossibilities{{"drinks", {"soda", "coffee"}}}));
 }
 
+TEST_F(ProductMenuTest, AChoiceSwapsOnlyWithASlotOfItsOwnCategory) {
+    // The cart's stock and the kettle's pan both make popcorn; the freezer shares the cart's
+    // category. Ice cream must never reach the pan.
+    Rows({{"popcorn", "treats", "popcorn"}, {"icecream", "treats", "icecream"}});
+    SlotItem& cart = Slot("Cart", "treats");
+    SlotItem& freezer = Slot("Freezer", "treats");
+    SlotItem& pan = Slot("KettleProduct", "");
+    cart.itemId = "popcorn";
+    freezer.itemId = "icecream";
+    pan.itemId = "popcorn";
+    Menu();
+
+    menu->ChangeItem(freezer, "popcorn", "", "", "", "");
+    EXPECT_EQ(freezer.itemId, "popcorn");
+    EXPECT_EQ(cart.itemId, "icecream");
+    EXPECT_EQ(pan.itemId, "popcorn");
+}
+
 TEST_F(ProductMenuTest, AGroupedChoiceFillsNamedAndLinkedSlotsAndEmptiesThoseWithoutAPart) {
     Rows({{"plain", "burger", "bun beef", "Bun Meat", "Cheese Sauce", "cheddar"},
           {"double", "burger", "bun beef", "Bun Meat Cheese"}});
