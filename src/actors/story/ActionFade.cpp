@@ -90,7 +90,7 @@ UiImage* StoryOverlay::Create(World& world, const std::string& name, float alpha
 
 void StoryOverlay::SetAlpha(UiImage* image, float alpha) {
     if (image)
-        image->SetColor(Color(0, 0, 0, alpha));
+        image->SetColor(Color{0, 0, 0, alpha});
 }
 
 void StoryOverlay::KeepOnTop(Object* overlay) {

@@ -287,7 +287,7 @@ void ActionGhost::Init(const ActionData& data) {
 void ActionGhost::SetAlpha(float alpha) {
     for (const Ref<SpriteRenderer>& ref : _spriteRenderer) {
         if (SpriteRenderer* renderer = ref.Get())
-            renderer->SetColor(Color(1, 1, 1, alpha));
+            renderer->SetColor(Color{1, 1, 1, alpha});
     }
 }
 
@@ -321,7 +321,7 @@ Routine ActionGhost::Fade(float time) {
     if (_spriteRenderer.empty())
         co_return;
     SpriteRenderer* first = _spriteRenderer.front().Get();
-    Color color = first ? first->GetColor() : Color(1);
+    Color color = first ? first->GetColor() : Color{1};
     color.a = _fadeIn ? 1 : 0;
     const float end = _fadeIn ? 0 : 1;
     for (const Ref<SpriteRenderer>& ref : _spriteRenderer) {

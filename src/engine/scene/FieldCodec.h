@@ -198,17 +198,10 @@ void ParseStructFields(void* self, const std::vector<FieldInfo>& fields, const F
 void CopyStructFields(void* to, const void* from, const std::vector<FieldInfo>& fields,
                       const CopyContext& context);
 
+/// The fields a structure describes, made once; defined beside Schema in Registry.h,
+/// where FieldInfo is complete.
 template <typename S>
-const std::vector<FieldInfo>& StructFields() {
-    static const std::vector<FieldInfo> fields = [] {
-        std::vector<FieldInfo> list;
-        std::vector<HandlerInfo> unused;
-        Schema<S> schema(list, unused);
-        S::Describe(schema);
-        return list;
-    }();
-    return fields;
-}
+const std::vector<FieldInfo>& StructFields();
 
 template <typename S>
     struct FieldCodec < S,

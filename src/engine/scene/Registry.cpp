@@ -118,7 +118,9 @@ std::pair<const HandlerInfo*, const ClassInfo*> HandlerOf(Component& component, 
 }
 
 bool CallOn(Component& component, std::string_view handler, const HandlerArgument& argument) {
-    auto [info, owner] = HandlerOf(component, handler);
+    const auto found = HandlerOf(component, handler);
+    const HandlerInfo* info = found.first;
+    const ClassInfo* owner = found.second;
     if (!info)
         return false;
     Guarded(fmt::format("{}.{}", component.ClassName(), handler),

@@ -79,6 +79,18 @@ private:
     std::vector<HandlerInfo>& _handlers;
 };
 
+template <typename S>
+const std::vector<FieldInfo>& StructFields() {
+    static const std::vector<FieldInfo> fields = [] {
+        std::vector<FieldInfo> list;
+        std::vector<HandlerInfo> unused;
+        Schema<S> schema(list, unused);
+        S::Describe(schema);
+        return list;
+    }();
+    return fields;
+}
+
 /// What the registry knows of one component class.
 class ClassInfo {
 public:

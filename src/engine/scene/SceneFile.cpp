@@ -1,6 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/XmlDepth.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
@@ -26,6 +27,10 @@ std::shared_ptr<const SceneDocument> SceneDocument::Parse(std::string file, std:
                                      size_t(result.offset)) -
                     document->_lineStarts.begin();
         throw LoadError(document->_file, int(line), result.description());
+    }
+    if (pugi::xml_node deep = NodeDeeperThan(document->_document, kMaxXmlNesting)) {
+        throw LoadError(document->_file, document->LineOf(deep),
+                        fmt::format("elements nest deeper than {} levels", kMaxXmlNesting));
     }
     std::string_view root = document->Root().name();
     if (root != "scene" && root != "template") {

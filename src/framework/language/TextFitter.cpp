@@ -124,7 +124,7 @@ std::optional<std::string> TextFitter::TextBuilder::Add(char32_t c) {
         return std::nullopt;
     }
     if (!_tempWord) {
-        _tempWord.emplace();
+        _tempWord = Word{};
     }
     _tempWord->Add(c, _glyphs, _fontSize);
     return std::nullopt;

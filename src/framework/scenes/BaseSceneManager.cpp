@@ -164,7 +164,9 @@ void BaseSceneManager::PollScenes() {
         finished.push_back(std::move(load));
         return true;
     });
-    for (const auto& [name, load] : finished) {
+    for (const PendingLoad& pending : finished) {
+        const std::string& name = pending.first;
+        const std::shared_ptr<SceneLoad>& load = pending.second;
         if (!load || load->Failed()) {
             Log::Error("Scene '{}' failed to load; its actions wait for a later load", name);
             continue;

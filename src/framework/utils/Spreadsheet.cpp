@@ -14,6 +14,9 @@ constexpr std::string_view kSpreadsheetNamespace = "urn:schemas-microsoft-com:of
 // The widest worksheet spreadsheet programs write; a larger column number is a broken
 // file, not a reason to fill memory with empty cells.
 constexpr int kLastColumn = 16384;
+// Every row is padded to the widest, so a few far cells in many short rows would make
+// a small file fill memory; no worksheet of the game comes near this many cells.
+constexpr size_t kMaxCells = size_t{1} << 20;
 
 /// The cells of one row, each at the column its number gives when it has one (a number
 /// at or left of the next free column changes nothing).
@@ -43,6 +46,10 @@ SheetRows ReadWorksheet(const NamespacedXml& xml, const pugi::xml_node& workshee
     for (pugi::xml_node row : NamespacedXml::Children(table, kSpreadsheetNamespace, "Row")) {
         rows.push_back(ReadRow(xml, row));
         width = std::max(width, rows.back().size());
+        if (rows.size() * width > kMaxCells)
+            xml.Fail(row, "the worksheet reaches " + std::to_string(rows.size()) + " rows of " +
+                              std::to_string(width) + " cells, more than the " + std::to_string(kMaxCells) +
+                              " cells a worksheet may hold");
     }
     for (std::vector<std::string>& row : rows)
         row.resize(width);

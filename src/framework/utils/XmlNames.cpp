@@ -1,6 +1,7 @@
 #include "framework/utils/XmlNames.h"
 
 #include "engine/base/Error.h"
+#include "engine/base/XmlDepth.h"
 #include "framework/utils/Utils.h"
 
 #include <algorithm>
@@ -60,6 +61,8 @@ NamespacedXml::NamespacedXml(std::string file, std::string text)
     pugi::xml_parse_result result = _document->load_buffer(_text.data(), _text.size());
     if (!result)
         throw LoadError(_file, LineAt(result.offset), result.description());
+    if (pugi::xml_node deep = NodeDeeperThan(*_document, kMaxXmlNesting))
+        Fail(deep, "elements nest deeper than " + std::to_string(kMaxXmlNesting) + " levels");
 }
 
 int NamespacedXml::LineAt(ptrdiff_t offset) const {

@@ -41,7 +41,6 @@ struct TimeRunsAgain {
 constexpr const char* kSkipButtonsPath = "Canvas/HUD/SkipButtons";
 constexpr const char* kSkipHandler = "SkipCutscene";
 constexpr const char* kFirstLevel = "1_1";
-constexpr const char* kDefaultPost = "CashRegister";
 constexpr const char* kChangeLocationAction = "actionChangeLocation";
 constexpr const char* kAnimatorStateAction = "actionAnimatorState";
 constexpr const char* kStoryAction = "actionStory";

@@ -94,6 +94,7 @@ public:
     int _param = 0;
     float _duration = 0;
 
+    using BasePopUp::Pop;
     void Pop(const std::string& animationName, const std::string& text, int param, float duration);
     /// The picture asset of card `name` ("i18n/..."), for the given culture.
     static std::string PictureAddress(const std::string& name, const std::string& culture);

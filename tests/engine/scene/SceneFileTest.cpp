@@ -146,8 +146,16 @@ TEST_F(SceneFileTest, ErrorsNameFileAndLineAndLeaveNothingBehind) {
         const char* message;
         int line;
     };
+    // Far deeper than any scene: building it by recursion would run out of stack.
+    std::string deep = "<scene>\n";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<object>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</object>";
+    deep += "</scene>";
     const Case cases[] = {
         {"<scene>\n<object name=\"A\">\n<Nope/>\n</object></scene>", "no component class named 'Nope'", 3},
+        {deep.c_str(), "elements nest deeper than 256 levels", 2},
         {"<scene>\n<object>\n<Gadget sped=\"1\"/></object></scene>", "has no field 'sped'", 3},
         {"<scene>\n<object><Gadget speed=\"fast\"/></object></scene>", "not a number", 2},
         {"<scene>\n\n<object><Gadget target=\"#missing\"/></object></scene>", "no object with id 'missing'",

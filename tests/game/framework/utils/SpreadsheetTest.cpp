@@ -119,6 +119,15 @@ TEST_F(SpreadsheetTest, BrokenFilesAreErrorsNamingTheFileAndLine) {
         std::string text;
         std::string expected;
     };
+    std::string deep = std::string(kWorkbookOpen) + "<Worksheet><Table><Row><Cell>\n";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<Data>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</Data>";
+    deep += "</Cell></Row></Table></Worksheet></Workbook>";
+    std::string wide = std::string(kWorkbookOpen) + "<Worksheet><Table><Row><Cell ss:Index=\"16384\"/></Row>";
+    for (int i = 0; i < 100; ++i)
+        wide += "<Row/>";
     const std::vector<Case> cases = {
         {"truncated", std::string(kWorkbookOpen) + "<Worksheet><Table>\n<Row><Cell>a</Cell>",
          "broken.xml:5:"},
@@ -137,6 +146,11 @@ TEST_F(SpreadsheetTest, BrokenFilesAreErrorsNamingTheFileAndLine) {
          std::string(kWorkbookOpen) + "<Worksheet><Table><Row>\n<Cell ss:Index=\"2000000000\"/>"
                                       "</Row></Table></Worksheet></Workbook>",
          "broken.xml:5: the column number 2000000000 is beyond the last column"},
+        // Far deeper than any workbook: reading cells by recursion would run out of stack.
+        {"deep", deep, "broken.xml:5: elements nest deeper than 256 levels"},
+        // Every row is padded to the widest: a far cell over many rows would fill memory.
+        {"too many cells", wide + "</Table></Worksheet></Workbook>",
+         "broken.xml:4: the worksheet reaches 65 rows of 16384 cells, more than the 1048576 cells"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,101 @@
+// The compiled table files the game reads its sheets from, and the tab-separated
+// sources they are compiled from. An input that begins like a gzip stream is read as a
+// table file as it is; one that begins with the payload's magic is packed first, so that
+// the fuzzer reaches the payload reader past the stream's checksum; any other input is
+// tab-separated text. Each reader either succeeds or throws LoadError naming the file,
+// and what it read must come back equal from WriteWorkbook and ReadWorkbook.
+
+#include "FuzzSupport.h"
+
+#include "engine/storage/TableFile.h"
+
+#include <zlib.h>
+
+#include <span>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kTableFile = "Sheets/Fuzz.nkc";
+constexpr std::string_view kTsvFile = "tables/Fuzz/Sheet.tsv";
+constexpr std::string_view kPayloadMagic = "NKTB";
+constexpr int kGzipWindowBits = 15 + 16;
+constexpr int kMemoryLevel = 8;
+
+std::vector<uint8_t> Gzip(std::span<const uint8_t> bytes) {
+    z_stream stream{};
+    nk::fuzz::Check(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
+                                 Z_DEFAULT_STRATEGY) == Z_OK,
+                    "deflateInit2 failed");
+    std::vector<uint8_t> out(deflateBound(&stream, bytes.size()) + 32);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    nk::fuzz::Check(result == Z_STREAM_END, "deflate did not finish");
+    return out;
+}
+
+void CheckRoundTrip(const nk::Workbook& workbook) {
+    nk::Workbook again;
+    try {
+        again = nk::ReadWorkbook(nk::WriteWorkbook(workbook), kTableFile);
+    } catch (const nk::LoadError&) {
+        nk::fuzz::Fail("a written table file cannot be read back");
+    }
+    nk::fuzz::Check(again == workbook, "a written table file reads back different");
+}
+
+void ReadTableFile(std::span<const uint8_t> bytes) {
+    nk::Workbook workbook;
+    try {
+        workbook = nk::ReadWorkbook(bytes, kTableFile);
+    } catch (const nk::LoadError& error) {
+        nk::fuzz::CheckLoadError(error, kTableFile);
+        return;
+    }
+    for (const nk::Table& table : workbook.tables) {
+        for (const auto& row : table.rows)
+            nk::fuzz::Check(row.size() == table.columns.size(), "a row of a table file has the wrong width");
+    }
+    CheckRoundTrip(workbook);
+}
+
+void ReadTsv(std::string_view text) {
+    nk::Workbook workbook;
+    try {
+        workbook.tables.push_back(nk::ParseTsv(text, kTsvFile));
+    } catch (const nk::LoadError& error) {
+        nk::fuzz::CheckLoadError(error, kTsvFile);
+        nk::fuzz::Check(error.Line() > 0, "a refused table names no line");
+        return;
+    }
+    const nk::Table& table = workbook.tables.front();
+    nk::fuzz::Check(table.name == "Sheet", "the table is not named after its file");
+    for (const auto& row : table.rows)
+        nk::fuzz::Check(row.size() == table.columns.size(), "a parsed row has the wrong width");
+    CheckRoundTrip(workbook);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    nk::fuzz::QuietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::span<const uint8_t> bytes(data, size);
+    std::string_view text = nk::fuzz::AsText(data, size);
+    if (size >= 2 && data[0] == 0x1f && data[1] == 0x8b) {
+        ReadTableFile(bytes);
+    } else if (text.starts_with(kPayloadMagic)) {
+        ReadTableFile(Gzip(bytes));
+    } else {
+        ReadTsv(text);
+    }
+    return 0;
+}
