@@ -17,6 +17,9 @@ struct TMStatics {
     static inline std::string scene;
     static inline bool debug = false;
     static inline Ref<Object> location;
+    /// The state the menu machine of the restarted start-up begins in, set by a menu
+    /// scene opened on its own; empty: the start-up scene's own.
+    static inline std::string menuStart;
 };
 
 /// Rules of play that a side objective may switch off for its duration.

@@ -408,6 +408,9 @@ void LevelMenu::UpdateWelcomeText(const std::string& profileName) {
 
 void LevelMenu::AskForProfile() {
     otherscreens::PrepareNewProfile(playerMenu.Get());
+    // The overlay that brought the machine to the map would wait for a map that is not
+    // built without a player, and cover the question.
+    HideOverlay();
     SendMenuEvent("OnNoProfile");
 }
 

@@ -165,7 +165,8 @@ protected:
 
     /// The chapter to show after a build.
     int ChapterToShow() const;
-    /// Prepares the new-profile dialog and asks for a profile.
+    /// Prepares the new-profile dialog, lifts the overlay that led to the map and asks for
+    /// a profile.
     void AskForProfile();
     /// The unlock rule for one button; a regular level opened through another level or
     /// its default state becomes `lastActivated`.

@@ -1,5 +1,6 @@
 #include "ui/maps/NelkaLevelMenu.h"
 
+#include "engine/app/SceneLoader.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/motion/Animator.h"
@@ -11,8 +12,11 @@
 #include "engine/widgets/Text.h"
 #include "framework/language/LangManager.h"
 #include "framework/scenes/BaseSceneManager.h"
+#include "framework/startup/NelkaInitManager.h"
 #include "framework/startup/TMInitManager.h"
+#include "framework/startup/TMStatics.h"
 #include "profile/TMPlayerData.h"
+#include "services/links/OVLinkData.h"
 #include "ui/icons/IconManager.h"
 #include "ui/maps/LevelButton.h"
 #include "ui/menus/TMUIManager.h"
@@ -26,6 +30,9 @@ constexpr int kMapChapters = 6;
 constexpr const char* kFirstScene = "01_louisiana_studio";
 constexpr const char* kMenuScene = "GUI";
 constexpr const char* kMenuState = "LevelMenu";
+constexpr const char* kPersistentScene = "PersistentUI";
+/// The studio's page on the social network, on the maker's site.
+constexpr const char* kStudioPage = "link_facebook_nelka";
 
 }  // namespace
 
@@ -393,8 +400,73 @@ void NelkaLevelMenu::OnCEButton(Object* ceBtn) {
 }
 
 void NelkaLevelMenu::OnFBButton() {
-    // The studio's page is opened by the platform's browser, which this build does not have.
-    Log::Info("LEVEL MENU: the studio's page \"link_facebook_nelka\" is not available here");
+    OVLinkData::FollowSitePage(*this, kStudioPage);
+}
+
+// The tavern ------------------------------------------------------------------
+
+void TavernLevelMenu::Describe(Schema<TavernLevelMenu>& schema) {
+    schema.Handler("OnLevelButton", &TavernLevelMenu::OnLevelButton);
+}
+
+bool TavernLevelMenu::Standalone() const {
+    return !BaseUIManager::InstanceIfAny();
+}
+
+void TavernLevelMenu::OnCreate() {
+    TMBaseMenu::OnCreate();
+    if (!Standalone())
+        return;
+    SceneLoader* loader = GetWorld().GetService<SceneLoader>();
+    if (!loader)
+        return;
+    if (!loader->Exists(NelkaInitManager::kSelectorScene)) {
+        Log::Warning("TAVERN MENU: opened on its own, but there is no start-up scene '{}' to restart through",
+                     NelkaInitManager::kSelectorScene);
+        return;
+    }
+    TMStatics::menuStart = kBootState;
+    loader->LoadAsync(NelkaInitManager::kSelectorScene, LoadMode::Replace);
+    GetObject().SetActive(false);
+}
+
+void TavernLevelMenu::OnStart() {
+    if (Standalone())
+        return;
+    TMInitManager::GUI_SCENE_NAME = kSceneName;
+    BaseSceneManager::Instance()->DoWhenSceneLoaded(
+        kPersistentScene, [] {}, true);
+}
+
+void TavernLevelMenu::OnMenuStart() {
+    TMBaseMenu::OnMenuStart();
+    Show(kFadeSeconds);
+}
+
+void TavernLevelMenu::OnLevelButton(int index) {
+    TMInitManager::codeRev = 2;
+    TMInitManager::currentScene = kTavernScene;
+    TMInitManager::currentLevel = "7_" + std::to_string(index);
+    if (index == 1) {
+        TMInitManager::ActivatePlayMode();
+        SendMenuEvent("OnLevelBtn");
+    } else {
+        TMInitManager::ActivateShopMode();
+        SendMenuEvent("OnComplete");
+    }
+}
+
+void TavernLevelMenu::OnExitButton() {
+    if (_changingState)
+        return;
+    Hide(kFadeSeconds);
+    if (TMUIManager* manager = TMUIManager::Instance()) {
+        manager->OnOverlayShow([] {
+            if (BaseSceneManager* scenes = BaseSceneManager::InstanceIfAny())
+                scenes->UnloadLevel(kSceneName);
+        });
+    }
+    SendMenuEvent("OnBack");
 }
 
 }  // namespace nk

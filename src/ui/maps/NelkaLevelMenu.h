@@ -76,6 +76,7 @@ public:
     void SetScrollPosition(float value) override;
     /// Jumps to chapter 6 and pans back to chapter 1 over 4 s once the overlay has gone.
     void ShowOff() override;
+    /// Opens the studio's page on the social network through the game's links.
     void OnFBButton() override;
     void OnPlayButton() override;
     /// Starts level "1_1" with its story, in play mode.
@@ -129,6 +130,43 @@ private:
     bool _waitingForOverlay = false;
     /// The key of the level-unlock text shown, so that a change of language can show it anew.
     std::string _levelTextKey;
+};
+
+/// The tavern's own small level menu, in a menu scene of its own: its first evening is
+/// played straight away, the others open in the pre-level shop, and its way back leads
+/// to the map (the menu machine's "OnBack"). While it is up, a level load unloads its
+/// scene in place of the map's.
+///
+/// Its scene opened on its own (no menu manager loaded, as with `--scene`) restarts
+/// the game through the developer's start-up scene, whose menu machine then begins at
+/// this menu.
+class TavernLevelMenu final : public TMBaseMenu {
+public:
+    static constexpr const char* kSceneName = "GUI_Tavern";
+    static constexpr const char* kTavernScene = "07_tavern";
+    /// The menu machine's state that leads straight to this menu.
+    static constexpr const char* kBootState = "BootTavern";
+    /// Real seconds the menu takes to fade in or out.
+    static constexpr float kFadeSeconds = 0.5f;
+
+    void OnMenuStart() override;
+    /// Fades the menu out and goes back to the map; the scene is unloaded once the
+    /// loading overlay covers the screen.
+    void OnExitButton() override;
+    /// Chooses the tavern's level `index` ("7_" and the index): the first is played at
+    /// once, any other opens in the shop. The chosen timeline is left as it is.
+    void OnLevelButton(int index);
+
+    static void Describe(Schema<TavernLevelMenu>& schema);
+
+protected:
+    /// Restarts the game through its start-up when there is no menu manager.
+    void OnCreate() override;
+    /// Names its scene for the level load and loads the shared windows beside it.
+    void OnStart() override;
+
+private:
+    bool Standalone() const;
 };
 
 }  // namespace nk

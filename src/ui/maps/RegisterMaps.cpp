@@ -15,6 +15,7 @@ void RegisterMaps() {
     Registry::Add<LevelButton>("LevelButton");
     Registry::Add<LevelMenu, TMBaseMenu>("LevelMenu");
     Registry::Add<NelkaLevelMenu, LevelMenu>("NelkaLevelMenu");
+    Registry::Add<TavernLevelMenu, TMBaseMenu>("TavernLevelMenu");
     Registry::Add<Selector, BaseMenu>("Selector");
     Registry::Add<MainMenu, TMBaseMenu>("MainMenu");
     // The title and map faces fade by their canvas groups.

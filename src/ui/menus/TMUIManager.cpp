@@ -48,7 +48,9 @@ void TMUIManager::OnStart() {
     DisableMenusInChildren(nullptr);
     // The splash's end moves the flow on once more, by the same rule as the start.
     SplashLinks::OnSplashEnd.Subscribe(this, [this] { Splash::OnSplashEnded(*this); });
-    if (TakeMachine()) {
+    if (StateMachine* machine = TakeMachine()) {
+        if (!TMStatics::menuStart.empty())
+            machine->SetStartState(TMStatics::menuStart);
         auto profile = std::dynamic_pointer_cast<TMPlayerData>(PlayerProfile::Data());
         ChangeFSMState(profile && profile->introWatched ? "OnSkip" : "OnComplete");
     }

@@ -11,7 +11,8 @@ namespace nk {
 /// the screen's scene is loaded beside the others when needed, and the screen is
 /// taken from that scene's linker. At start it hides the screens and sends the
 /// machine its first event: "OnSkip" when the current profile has watched the intro,
-/// "OnComplete" otherwise.
+/// "OnComplete" otherwise. A start-up restarted by a menu scene opened on its own
+/// first moves the machine to the state `TMStatics::menuStart` names.
 class TMUIManager : public BaseUIManager {
 public:
     /// One entry of the menu-to-scene list: the screen `menuName` lives in `sceneName`.
