@@ -18,6 +18,7 @@ namespace nk {
 void RegisterStations() {
     Registry::Add<Usable>("Usable");
     Registry::Add<UsableAlternateAnimator>("UsableAlternateAnimator");
+    Registry::Add<UsableUI>("UsableUI");
     Registry::Add<UsableState>("UsableState");
     Registry::Add<StateSimple, UsableState>("StateSimple");
     Registry::Add<UsableStateBlocker, UsableState>("UsableStateBlocker");

@@ -20,11 +20,13 @@
 #include "engine/motion/Animator.h"
 #include "engine/motion/StateMachine.h"
 #include "engine/motion/Tween.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/RectTransform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -550,6 +552,30 @@ void UsableAlternateAnimator::TimelineEvHandler(Component* /*sender*/, const Eve
         usable->animations.push_back(alternateAnimations[i]);
     else
         usable->animations[0] = alternateAnimations[i];
+}
+
+// Screen follower -----------------------------------------------------------
+
+void UsableUI::Describe(Schema<UsableUI>& schema) {
+    schema.Field("target", &UsableUI::target);
+}
+
+void UsableUI::Init() {
+    _rectT = Ref<RectTransform>(GetComponent<RectTransform>());
+    _isInit = true;
+}
+
+void UsableUI::OnUpdate() {
+    Object* followed = target.Get();
+    RectTransform* rect = _rectT.Get();
+    Camera* camera = Camera::Main();
+    if (!_isInit || !followed || !rect || !camera)
+        return;
+    const Vec3 world = followed->WorldPosition();
+    const Vec2 point = camera->WorldToViewport(Vec2(world.x, world.y));
+    const Vec3 own = GetObject().WorldPosition();
+    GetObject().SetWorldPosition(Vec3(own.x, own.y, 0));
+    rect->SetAnchors(point, point);
 }
 
 }  // namespace nk

@@ -20,6 +20,7 @@ class EventTable;
 class ImageBubble;
 class Node;
 class NodeUsable;
+class RectTransform;
 class SlotItem;
 class SpriteRenderer;
 class StateMachine;
@@ -223,6 +224,28 @@ public:
 
 protected:
     void OnStart() override;
+};
+
+/// Keeps a screen element over a scene object: each frame both anchors of the element's
+/// rectangle move to the point where the main camera shows `target`. Whatever creates
+/// the element sets `target` and calls Init; until then, and while the target is gone
+/// or there is no main camera, the element stays where it is.
+class UsableUI : public Component {
+public:
+    static void Describe(Schema<UsableUI>& schema);
+
+    Ref<Object> target;
+
+    /// Takes the element's rectangle and starts the following.
+    void Init();
+    bool IsInitialised() const { return _isInit; }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    bool _isInit = false;
+    Ref<RectTransform> _rectT;
 };
 
 }  // namespace nk

@@ -1,6 +1,8 @@
 #include "game/actors/stations/StationFixture.h"
 
 #include "actors/characters/nodes/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/widgets/RectTransform.h"
 
 namespace nk::testing {
 namespace {
@@ -258,6 +260,37 @@ TEST_F(StationLookTest, CustomersAtTheStationExcludeThePlayableAndFollowers) {
     EXPECT_FALSE(usable.IsRegistered(friendOf));
     usable.UnregisterCharacter(guest);
     EXPECT_FALSE(usable.IsRegistered(guest));
+}
+
+TEST_F(StationTest, AScreenElementFollowsItsObjectOnceInitialised) {
+    Object& eye = world.CreateObject("Main Camera");
+    eye.AddComponent<Camera>()->SetSize(5);  // 16 x 10 world units at 1280 x 800, centred on 0
+    Object& station = world.CreateObject("Oven");
+    station.SetWorldPosition({4, 2.5f, 0});
+    Object& element = world.CreateObject("OvenMeter");
+    auto* rect = element.AddComponent<RectTransform>();
+    auto* follower = element.AddComponent<UsableUI>();
+    follower->target = Ref<Object>(&station);
+
+    rect->SetAnchors({0.1f, 0.1f}, {0.1f, 0.1f});
+    Frame();
+    EXPECT_EQ(rect->AnchorMin(), Vec2(0.1f, 0.1f)) << "nothing before Init";
+    follower->Init();
+    struct Step {
+        Vec2 position;
+        Vec2 anchor;
+    };
+    for (const Step& step :
+         {Step{{0, 0}, {0.5f, 0.5f}}, Step{{-8, -5}, {0, 0}}, Step{{4, 2.5f}, {0.75f, 0.75f}}}) {
+        station.SetWorldPosition({step.position.x, step.position.y, 3});
+        Frame();
+        EXPECT_NEAR(rect->AnchorMin().x, step.anchor.x, 1e-5) << step.position.x;
+        EXPECT_NEAR(rect->AnchorMin().y, step.anchor.y, 1e-5) << step.position.y;
+        EXPECT_EQ(rect->AnchorMax(), rect->AnchorMin());
+    }
+    world.DestroyNow(station);
+    Frame();
+    EXPECT_NEAR(rect->AnchorMin().x, 0.75f, 1e-5) << "a lost target leaves the element where it was";
 }
 
 }  // namespace
