@@ -15,11 +15,13 @@
 #include "ui/bubbles/BubbleCanvas.h"
 #include "ui/bubbles/ImageBubble.h"
 
+#include "engine/base/Log.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Canvas.h"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,26 @@ void StateTableRequireCleaning::OnStart() {
     if (Usable* station = GetUsable())
         station->forceBubble = true;
     OnDirtStateChange.Raise(GetObject().InstanceId(), false);
+    TMLevel::OnTimelineStart.Subscribe(this, &StateTableRequireCleaning::OnTimelineStartHandler);
+}
+
+void StateTableRequireCleaning::OnDestroy() {
+    TMLevel::OnTimelineStart.Unsubscribe(this, &StateTableRequireCleaning::OnTimelineStartHandler);
+    UsableStateBlocker::OnDestroy();
+}
+
+void StateTableRequireCleaning::OnTimelineStartHandler(Component* /*sender*/, const EventTable& args) {
+    try {
+        if (args.Text("timelineType") != "Outro")
+            return;
+        if (Usable* station = GetUsable()) {
+            station->isBusy = false;
+            station->forceBubble = false;
+        }
+        Clean(false);
+    } catch (const std::exception& error) {
+        Log::Error("{}", error.what());
+    }
 }
 
 void StateTableRequireCleaning::MakeBusy() {
@@ -156,18 +178,7 @@ void StateTableRequireCleaning::ShowInSpeechBubble() {
 }
 
 void StateTableRequireCleaning::OnUpdate() {
-    if (_cleaned)
-        return;
-    TMLevel* level = TMLevel::InstanceIfAny();
-    if (level && level->currentTimelineType == TimelineType::Outro) {
-        if (Usable* station = GetUsable()) {
-            station->isBusy = false;
-            station->forceBubble = false;
-        }
-        Clean();
-        return;
-    }
-    if (_isBubble || forceNoBubble)
+    if (_cleaned || _isBubble || forceNoBubble)
         return;
     Usable* station = GetUsable();
     ImageBubble* bubble = station ? station->imageBubble.Get() : nullptr;
@@ -189,10 +200,10 @@ void StateTableRequireCleaning::OnActionFire(Action* action) {
 
 void StateTableRequireCleaning::OnActionService(Action* action) {
     if (dynamic_cast<ActionCleanTable*>(action))
-        Clean();
+        Clean(true);
 }
 
-void StateTableRequireCleaning::Clean() {
+void StateTableRequireCleaning::Clean(bool sparkle) {
     if (_cleaned)
         return;
     _cleaned = true;
@@ -200,8 +211,8 @@ void StateTableRequireCleaning::Clean() {
         states->SetActive(false);
     KillBubble();
     OnDirtStateChange.Raise(GetObject().InstanceId(), true);
-    if (auto* sparkle = GetObject().GetComponentInChildren<ParticleSystem>())
-        sparkle->Play();
+    if (auto* particles = sparkle ? GetObject().GetComponentInChildren<ParticleSystem>() : nullptr)
+        particles->Play();
     if (Usable* station = GetUsable())
         station->blockMouseMoveEvents = false;
     Send("OnService");

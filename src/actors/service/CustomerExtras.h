@@ -34,8 +34,9 @@ public:
 /// A table left dirty by its guest. While in this state the table is busy, so that no
 /// customer takes its seat; it shows its child "States" (the dirt) and an exclamation in
 /// its bubble, and a click asks for the row's cleaning action. A cleaning action serviced
-/// here hides the dirt and sends "OnService"; the start of the Outro does the same, so
-/// that no table stays dirty past the day.
+/// here hides the dirt, plays the table's sparkle and sends "OnService"; the start of the
+/// Outro does the same without the sparkle, so that no table dirty at the end of the day
+/// stays dirty. A table that gets dirty during the Outro stays so.
 ///
 /// Each change of dirt is announced with the table's object id: false when the state
 /// starts, true once when the table is cleaned (by service or at the Outro).
@@ -61,13 +62,18 @@ public:
     /// Closes the station's image bubble and the exclamation of the table's speech bubble.
     void KillBubble();
 
+    /// Cleans the table at once when the timeline starting is the Outro.
+    void OnTimelineStartHandler(Component* sender, const EventTable& args);
+
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
-    /// The dirt off, the bubble closed, the table on to its next state.
-    void Clean();
+    /// The dirt off, the bubble closed, the table on to its next state; the sparkle
+    /// plays when `sparkle` is set.
+    void Clean(bool sparkle);
     /// The exclamation in the table's speech bubble, which is added when missing.
     void ShowInSpeechBubble();
 

@@ -49,8 +49,11 @@ TEST_F(CustomerExtrasTest, ADirtyTableSeatsNobodyUntilCleanedOrTheDayEnds) {
     struct Case {
         const char* how;
         bool byCleaning;
+        const char* timeline;  // the timeline starting instead of a cleaning
+        bool cleaned;
     };
-    const std::vector<Case> cases = {{"cleaned", true}, {"outro", false}};
+    const std::vector<Case> cases = {
+        {"cleaned", true, "", true}, {"outro", false, "Outro", true}, {"gameplay", false, "Gameplay", false}};
     int n = 0;
     for (const Case& c : cases) {
         level->currentTimelineType = TimelineType::Intro;
@@ -75,15 +78,23 @@ TEST_F(CustomerExtrasTest, ADirtyTableSeatsNobodyUntilCleanedOrTheDayEnds) {
             clean.type = "ActionCleanTable";
             Fired<ActionCleanTable>(Heroine(), clean, &table);
         } else {
-            level->currentTimelineType = TimelineType::Outro;
+            EventTable start;
+            start.Set("timelineType", std::string(c.timeline));
+            TMLevel::OnTimelineStart.Raise(level, start);
         }
         Run(0.3);
-        EXPECT_FALSE(table.isBusy) << c.how;
-        EXPECT_TRUE(table.nodeNPC->Free()) << c.how;
-        EXPECT_FALSE(dirt.IsActive()) << c.how;
-        EXPECT_FALSE(table.blockMouseMoveEvents) << c.how << ": hovering shows the clean table again";
-        EXPECT_EQ(announced, (std::vector<std::pair<int, bool>>{{id, false}, {id, true}}))
-            << c.how << ": clean once";
+        if (c.cleaned) {
+            EXPECT_FALSE(table.isBusy) << c.how;
+            EXPECT_TRUE(table.nodeNPC->Free()) << c.how;
+            EXPECT_FALSE(dirt.IsActive()) << c.how;
+            EXPECT_FALSE(table.blockMouseMoveEvents) << c.how << ": hovering shows the clean table again";
+            EXPECT_EQ(announced, (std::vector<std::pair<int, bool>>{{id, false}, {id, true}}))
+                << c.how << ": clean once";
+        } else {
+            EXPECT_TRUE(table.isBusy) << c.how;
+            EXPECT_TRUE(dirt.IsActive()) << c.how;
+            EXPECT_EQ(announced, (std::vector<std::pair<int, bool>>{{id, false}})) << c.how;
+        }
         StateTableRequireCleaning::OnDirtStateChange.Unsubscribe(listening);
     }
 }
