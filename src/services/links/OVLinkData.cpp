@@ -160,6 +160,15 @@ void OVLinkData::Follow(Component& owner, std::string link) {
     owner.StartRoutine(GetResponse(web->Get(std::move(link))));
 }
 
+void OVLinkData::FollowSitePage(Component& owner, std::string_view path) {
+    const std::string& host = LinkSettings::Current().host;
+    if (host.empty()) {
+        Log::Info("The build names no link host: the page \"{}\" is not opened", path);
+        return;
+    }
+    Follow(owner, "https://" + host + "/" + std::string(path));
+}
+
 std::string OVLinkData::TargetOf(const WebRequest& request) {
     if (request.Failed()) {
         Log::Info("Error connecting");

@@ -49,6 +49,9 @@ struct OVLinkData {
     /// runs GetResponse on `owner`, so the browser opens on the page the service names.
     /// When the build names no redirect host nothing is requested (logged once a run).
     static void Follow(Component& owner, std::string link);
+    /// Follows the page `path` of the maker's own site, on the redirect host, as Follow
+    /// does. Without a host nothing is requested or opened, and each call says so.
+    static void FollowSitePage(Component& owner, std::string_view path);
 
     /// Waits for `request` to finish, then opens in the browser the address its answer's
     /// LOCATION header names; the request's own address when the request failed, the

@@ -76,6 +76,34 @@ TEST_F(LinksFollowTest, WithoutARedirectHostNothingIsRequestedOrOpened) {
     EXPECT_TRUE(Opened().empty());
 }
 
+TEST_F(LinksFollowTest, TheStudiosPageOpensOnTheLinkHostOrEachPressSaysItCannot) {
+    std::vector<std::string> said;
+    const auto sink = Log::AddSink([&](LogLevel, std::string_view line) {
+        if (line.find("link_facebook_nelka") != std::string_view::npos)
+            said.emplace_back(line);
+    });
+    web.SetResponder([](const std::string&) { return Answer(302, "https://social.example/nelka"); });
+    struct Case {
+        std::string host;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {{"", {}}, {"", {}}, {kHost, {"https://social.example/nelka"}}};
+    size_t refusals = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        LinkSettings::Current().host = c.host;
+        const size_t before = Opened().size();
+        OVLinkData::FollowSitePage(*owner, "link_facebook_nelka");
+        Frames(3);
+        EXPECT_EQ(std::vector<std::string>(Opened().begin() + long(before), Opened().end()), c.opened);
+        if (c.host.empty()) {
+            EXPECT_EQ(said.size(), ++refusals) << "every press without a host says why nothing opens";
+        }
+    }
+    EXPECT_EQ(web.RequestedUrls(), std::vector<std::string>{"https://links.test/link_facebook_nelka"});
+    Log::RemoveSink(sink);
+}
+
 TEST_F(LinksFollowTest, TheFamilyButtonLaunchesTheAppOrElseAsksForOneWonBonusLevelPromotion) {
     testing::FakeSdk sdk;
     ServiceJournal journal;
