@@ -7,6 +7,7 @@
 #include "framework/GameStart.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/InstanceLock.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/audio/OpenAlDevice.h"
 
 #include <CLI/CLI.hpp>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -48,6 +51,16 @@ std::filesystem::path DefaultDataFolder() {
     return exe.parent_path().parent_path() / "share" / "nelka" / "data";
 }
 
+/// The build's date and time that the data folder's "version.txt" holds; empty without one.
+std::string BuildTime(const std::filesystem::path& data) {
+    std::ifstream file(data / "version.txt");
+    std::string line;
+    std::getline(file, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    return line;
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "nelka: %s\n", message.c_str());
     return 1;
@@ -66,7 +79,8 @@ int main(int argc, char** argv) {
     app.add_flag("--version", version, "Print the version and exit");
     app.add_option(
         "--scene", startScene,
-        "Start on this scene; a level's location (\"01_louisiana_studio\") opens the level picker");
+        "Start on this scene; a level's location (\"01_louisiana_studio\") opens the level picker, "
+        "\"GUI_Tavern\" the tavern's menu");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -75,7 +89,11 @@ int main(int argc, char** argv) {
         return Fail(std::string(error.what()) + " (see --help)");
     }
     if (version) {
-        std::printf("nelka %s\n", nk::kGameVersion);
+        const std::string built = BuildTime(dataFolder);
+        if (built.empty())
+            std::printf("nelka %s\n", nk::kGameVersion);
+        else
+            std::printf("nelka %s, built %s\n", nk::kGameVersion, built.c_str());
         return 0;
     }
     if (!std::filesystem::is_regular_file(dataFolder / "scenes" / (std::string(nk::kFirstScene) + ".xml"))) {
@@ -91,6 +109,7 @@ int main(int argc, char** argv) {
         return Fail("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
     }
 
+    std::string failure;
     try {
         auto folders = nk::UserFolders::FromEnvironment(
             userFolder.empty() ? std::optional<std::filesystem::path>() : std::filesystem::path(userFolder));
@@ -104,6 +123,7 @@ int main(int argc, char** argv) {
                         "; close it first, or give this one another folder with --user-dir");
         if (!lock.problem.empty())
             nk::Log::Warning("{}; a second copy of the game would not be noticed", lock.problem);
+        nk::ReturnLargeBlocksToSystem();
         nk::DesktopPlatform desktop;
         // SDL falls back to windows nobody can see when there is no display; only
         // accept those when asked for by name (tests do).
@@ -127,8 +147,12 @@ int main(int argc, char** argv) {
                 engine.Quit();
             engine.RunFrame();
         }
+        failure = engine.Failure();
     } catch (const std::exception& error) {
         return Fail(error.what());
     }
+    // Said again last, after the shutdown's lines, where a player reading the terminal looks.
+    if (!failure.empty())
+        return Fail("the game can't go on: " + failure);
     return 0;
 }

@@ -160,7 +160,7 @@ TextureId GlGraphicsDevice::CreateTexture(int width, int height, const uint8_t* 
             fmt::format("a {}x{} texture exceeds the device's limit of {}", width, height, _maxTextureSize));
     }
     TextureId id = _nextId++;
-    _textures.emplace(id, Allocate(width, height, pixels, options));
+    MarkMipmapsStale(_textures.emplace(id, Allocate(width, height, pixels, options)).first->second);
     return id;
 }
 
@@ -180,8 +180,6 @@ GlGraphicsDevice::Texture GlGraphicsDevice::Allocate(int width, int height, cons
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, PixelFormat(options.format), GL_UNSIGNED_BYTE,
                     pixels);
-    if (options.mipmaps)
-        glGenerateMipmap(GL_TEXTURE_2D);
     SetSampling(options);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         glDeleteTextures(1, &texture.name);
@@ -196,7 +194,7 @@ void GlGraphicsDevice::UpdateTexture(TextureId id, int x, int y, int width, int 
     auto found = id == 0 ? _textures.end() : _textures.find(id);
     if (found == _textures.end())
         throw std::invalid_argument(fmt::format("texture {} is not live", id));
-    const Texture& texture = found->second;
+    Texture& texture = found->second;
     CheckTextureRegion(texture.width, texture.height, x, y, width, height);
     if (pixels == nullptr)
         throw std::invalid_argument(fmt::format("no pixels given for texture {}", id));
@@ -204,8 +202,28 @@ void GlGraphicsDevice::UpdateTexture(TextureId id, int x, int y, int width, int 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, PixelFormat(texture.format), GL_UNSIGNED_BYTE,
                     pixels);
-    if (texture.mipmaps)
+    MarkMipmapsStale(texture);
+}
+
+void GlGraphicsDevice::MarkMipmapsStale(Texture& texture) {
+    if (texture.mipmaps && !texture.staleMipmaps) {
+        texture.staleMipmaps = true;
+        ++_staleTextures;
+    }
+}
+
+void GlGraphicsDevice::RefreshMipmaps(std::span<const DrawCommand> commands) {
+    for (const DrawCommand& command : commands) {
+        if (_staleTextures == 0)
+            return;
+        auto found = _textures.find(command.texture);
+        if (found == _textures.end() || !found->second.staleMipmaps)
+            continue;
+        glBindTexture(GL_TEXTURE_2D, found->second.name);
         glGenerateMipmap(GL_TEXTURE_2D);
+        found->second.staleMipmaps = false;
+        --_staleTextures;
+    }
 }
 
 void GlGraphicsDevice::DestroyTexture(TextureId id) {
@@ -217,6 +235,8 @@ void GlGraphicsDevice::DestroyTexture(TextureId id) {
         return;
     }
     glDeleteTextures(1, &found->second.name);
+    if (found->second.staleMipmaps)
+        --_staleTextures;
     _textures.erase(found);
 }
 
@@ -258,6 +278,7 @@ void GlGraphicsDevice::Upload(const DrawList& list) {
 
 int GlGraphicsDevice::DrawFrame(const Frame& frame, uint32_t framebuffer) {
     const std::span<const DrawCommand> all(frame.commands);
+    RefreshMipmaps(all);
     if (!frame.effect.enabled) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         return DrawCommands(frame, all, true);

@@ -18,7 +18,9 @@ class SdlWindow;
 /// With the screen effect on, the commands it covers are drawn into an offscreen texture
 /// that is copied to the screen through the shake pass, and the rest are drawn over that;
 /// otherwise everything goes straight to the screen. Every command with indices is one
-/// draw call; the effect's copy is not counted.
+/// draw call; the effect's copy is not counted. A texture's mipmaps are remade from its
+/// top level when a frame next draws with it after it was made or changed, so that many
+/// changes in one frame (an atlas page filling up) cost one remake.
 class GlGraphicsDevice : public GraphicsDevice {
 public:
     /// Needs the window's context current on this thread. Throws std::runtime_error when
@@ -54,6 +56,7 @@ private:
         int height = 0;
         TextureFormat format = TextureFormat::Rgba8;
         bool mipmaps = false;
+        bool staleMipmaps = false;  // changed since its mipmaps were last made
     };
     struct SpriteProgram {
         uint32_t program = 0;
@@ -85,6 +88,9 @@ private:
     void CreateBuffers();
     void Upload(const DrawList& list);
     int DrawFrame(const Frame& frame, uint32_t framebuffer);
+    void MarkMipmapsStale(Texture& texture);
+    /// Remakes the stale mipmaps of the textures the commands draw with.
+    void RefreshMipmaps(std::span<const DrawCommand> commands);
     /// Draws `commands` of the frame into the bound framebuffer, clearing it first when asked.
     int DrawCommands(const Frame& frame, std::span<const DrawCommand> commands, bool clear);
     void DrawEffect(const Frame& frame);
@@ -102,6 +108,7 @@ private:
     std::unordered_map<TextureId, Texture> _textures;
     std::unordered_set<TextureId> _reportedMissing;
     TextureId _nextId = 1;
+    size_t _staleTextures = 0;
     int _maxTextureSize = 0;
     Frame _last;
     bool _haveFrame = false;

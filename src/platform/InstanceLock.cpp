@@ -14,8 +14,12 @@ InstanceLock::Outcome InstanceLock::Take(const std::filesystem::path& folder) {
     Outcome outcome;
     std::filesystem::path file = folder / kFileName;
     int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int openError = errno;
+    // In a folder that can't be written, a lock file left from an earlier game still locks.
+    if (descriptor < 0 && (openError == EROFS || openError == EACCES))
+        descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        outcome.problem = "can't open " + file.string() + ": " + std::strerror(errno);
+        outcome.problem = "can't open " + file.string() + ": " + std::strerror(openError);
         return outcome;
     }
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {

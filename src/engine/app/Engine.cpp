@@ -71,13 +71,16 @@ Engine::Engine(Platform platform, EngineOptions options)
     _world->SetService<AttributionClient>(_platform.attribution);
     _world->SetService<GameServicesClient>(_platform.gameServices);
     _world->SetService<AppLauncher>(_platform.launcher);
-    _scenes->SetPreloader(
-        [this](const std::vector<std::string>& sprites) { _renderAssets->Sprites().Preload(sprites); });
+    _scenes->SetPreloader([this](const std::vector<std::string>& sprites, const std::string& wantedBy) {
+        _renderAssets->Sprites().Preload(sprites, wantedBy);
+    });
+    // Scenes are the game's screens and rooms: without one it asked for it can't go on.
+    _scenes->SetFailureHandler([this](const std::string& reason) { Fail(reason); });
     if (_platform.audio) {
         _sound = std::make_unique<SoundSystem>(*_platform.audio);
         _world->SetService<SoundSystem>(_sound.get());
     }
-    _lastFrameStart = _platform.clock->Seconds();
+    _startedAt = _lastFrameStart = _platform.clock->Seconds();
 }
 
 Engine::~Engine() {
@@ -85,6 +88,15 @@ Engine::~Engine() {
     _world->Shutdown();
     _preferences->Flush();
     RenderAssets::SetCurrent(nullptr);
+}
+
+void Engine::Fail(std::string reason) {
+    if (_failure.empty()) {
+        Log::Error("the game can't go on: {}", reason);
+        _failure = std::move(reason);
+    }
+    _preferences->StopWriting();
+    _quitting = true;
 }
 
 void Engine::LoadFonts() {
@@ -173,7 +185,11 @@ void Engine::FlushSettings(double now) {
 
 void Engine::Draw() {
     DisplayMode size = _platform.window->PixelSize();
-    _rendering->RenderFrame(*_world, size.width, size.height);
+    if (_rendering->RenderFrame(*_world, size.width, size.height) && !_firstFrameShown) {
+        _firstFrameShown = true;
+        Log::Info("first frame shown, {:.3f} s after the engine started",
+                  _platform.clock->Seconds() - _startedAt);
+    }
 }
 
 }  // namespace nk

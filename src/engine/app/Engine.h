@@ -68,6 +68,12 @@ public:
     void RunFrame();
     void Quit() { _quitting = true; }
     bool IsQuitting() const { return _quitting; }
+    /// Ends the game at the end of this frame because it can't go on (a file it needs is
+    /// missing or broken), logging why. Nothing is saved from then on: what a half-started
+    /// game holds must not replace the player's saves. The first reason is kept.
+    void Fail(std::string reason);
+    /// Why the game can't go on; empty unless Fail was called.
+    const std::string& Failure() const { return _failure; }
 
     /// Whether frames are drawn; the test driver draws only the frames it looks at.
     void SetDrawing(bool drawing) { _drawing = drawing; }
@@ -103,10 +109,13 @@ private:
     std::vector<InputEvent> _events;
     double _frameRate;
     double _lastFrameStart = 0;
+    double _startedAt = 0;
     double _nextFlush = 0;
     bool _quitting = false;
+    std::string _failure;
     bool _drawing = true;
     bool _minimized = false;
+    bool _firstFrameShown = false;
 };
 
 }  // namespace nk

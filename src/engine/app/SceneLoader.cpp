@@ -54,7 +54,7 @@ SceneLoad::Parsed SceneLoader::Parse(const std::string& name) const {
 
 std::shared_ptr<SceneLoad> SceneLoader::LoadAsync(const std::string& name, LoadMode mode) {
     if (!Exists(name)) {
-        Log::Error("no scene named '{}' ({} is missing)", name, ScenePath(name));
+        Failed(fmt::format("no scene named '{}' ({} is missing)", name, ScenePath(name)));
         return nullptr;
     }
     auto load = std::make_shared<SceneLoad>();
@@ -82,7 +82,7 @@ Scene& SceneLoader::LoadNow(const std::string& name, LoadMode mode) {
 
 Scene& SceneLoader::Build(const std::string& name, LoadMode mode, const SceneDocument& document) {
     if (_preload)
-        _preload(document.AttributeValues("sprite"));
+        _preload(document.AttributeValues("sprite"), ScenePath(name));
     if (mode == LoadMode::Replace) {
         for (Scene* scene : _world.Scenes()) {
             if (!scene->IsPersistent())
@@ -99,6 +99,13 @@ Scene& SceneLoader::Build(const std::string& name, LoadMode mode, const SceneDoc
     return scene;
 }
 
+void SceneLoader::Failed(const std::string& reason) const {
+    if (_failed)
+        _failed(reason);
+    else
+        Log::Error("{}", reason);
+}
+
 void SceneLoader::BuildFinished() {
     for (size_t i = 0; i < _loads.size(); ++i) {
         std::shared_ptr<SceneLoad> load = _loads[i];
@@ -109,13 +116,13 @@ void SceneLoader::BuildFinished() {
         SceneLoad::Parsed parsed = load->_parsing.get();
         load->_built = true;
         if (!parsed.document) {
-            Log::Error("scene '{}' failed to load: {}", load->_name, parsed.error);
+            Failed(fmt::format("scene '{}' failed to load: {}", load->_name, parsed.error));
             continue;
         }
         try {
             load->_scene = Ref<Scene>(Build(load->_name, load->_mode, *parsed.document));
         } catch (const std::exception& error) {
-            Log::Error("scene '{}' failed to load: {}", load->_name, error.what());
+            Failed(fmt::format("scene '{}' failed to load: {}", load->_name, error.what()));
         }
     }
 }

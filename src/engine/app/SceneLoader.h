@@ -74,9 +74,14 @@ public:
     std::shared_ptr<const SceneDocument> FindTemplate(std::string_view path) override;
 
     /// Called with the sprite paths a scene names while it is parsed, so pictures
-    /// decode in the background too.
-    void SetPreloader(std::function<void(const std::vector<std::string>&)> preload) {
-        _preload = std::move(preload);
+    /// decode in the background too, and the scene's file, which wants them.
+    using Preloader =
+        std::function<void(const std::vector<std::string>& sprites, const std::string& wantedBy)>;
+    void SetPreloader(Preloader preload) { _preload = std::move(preload); }
+    /// Called, in place of the logged error, when a scene asked for asynchronously is
+    /// missing or can't be built.
+    void SetFailureHandler(std::function<void(const std::string& reason)> handler) {
+        _failed = std::move(handler);
     }
 
     /// Frame start: builds the scenes whose parsing has finished.
@@ -93,7 +98,10 @@ private:
     World& _world;
     const AssetFolder& _assets;
     bool _deterministic;
-    std::function<void(const std::vector<std::string>&)> _preload;
+    void Failed(const std::string& reason) const;
+
+    Preloader _preload;
+    std::function<void(const std::string&)> _failed;
     std::vector<std::shared_ptr<SceneLoad>> _loads;
     mutable std::mutex _templateMutex;
     std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> _templates;

@@ -43,20 +43,43 @@ void CheckTextureRegion(int textureWidth, int textureHeight, int x, int y, int w
     }
 }
 
-TextureId NullGraphicsDevice::CreateTexture(int width, int height, const uint8_t*, TextureOptions options) {
+namespace {
+
+size_t TexelBytes(TextureFormat format) {
+    return format == TextureFormat::R8 ? 1 : 4;
+}
+
+}  // namespace
+
+TextureId NullGraphicsDevice::CreateTexture(int width, int height, const uint8_t* pixels,
+                                            TextureOptions options) {
     CheckTextureRegion(width, height, 0, 0, width, height);
     TextureId id = _nextId++;
-    _textures.emplace(id, TextureInfo{width, height, options});
+    TextureInfo& info = _textures.emplace(id, TextureInfo{width, height, options, {}}).first->second;
+    if (_keepTexels) {
+        info.texels.assign(size_t(width) * size_t(height) * TexelBytes(options.format), 0);
+        if (pixels)
+            std::copy_n(pixels, info.texels.size(), info.texels.begin());
+    }
     return id;
 }
 
 void NullGraphicsDevice::UpdateTexture(TextureId texture, int x, int y, int width, int height,
-                                       const uint8_t*) {
+                                       const uint8_t* pixels) {
     auto found = _textures.find(texture);
     if (found == _textures.end()) {
         throw std::invalid_argument(fmt::format("texture {} is not live", texture));
     }
-    CheckTextureRegion(found->second.width, found->second.height, x, y, width, height);
+    TextureInfo& info = found->second;
+    CheckTextureRegion(info.width, info.height, x, y, width, height);
+    if (!_keepTexels || !pixels)
+        return;
+    const size_t texel = TexelBytes(info.options.format), row = size_t(width) * texel;
+    for (int line = 0; line < height; ++line) {
+        std::copy_n(
+            pixels + size_t(line) * row, row,
+            info.texels.begin() + ptrdiff_t((size_t(y + line) * size_t(info.width) + size_t(x)) * texel));
+    }
 }
 
 void NullGraphicsDevice::DestroyTexture(TextureId texture) {
@@ -77,6 +100,17 @@ std::optional<NullGraphicsDevice::TextureInfo> NullGraphicsDevice::Find(TextureI
     if (found == _textures.end())
         return std::nullopt;
     return found->second;
+}
+
+const uint8_t* NullGraphicsDevice::Texel(TextureId texture, int x, int y) const {
+    auto found = _textures.find(texture);
+    if (found == _textures.end() || found->second.texels.empty())
+        return nullptr;
+    const TextureInfo& info = found->second;
+    if (x < 0 || y < 0 || x >= info.width || y >= info.height)
+        return nullptr;
+    return info.texels.data() +
+           (size_t(y) * size_t(info.width) + size_t(x)) * TexelBytes(info.options.format);
 }
 
 }  // namespace nk

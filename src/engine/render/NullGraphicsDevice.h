@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace nk {
 
@@ -17,14 +18,18 @@ void CheckTextureRegion(int textureWidth, int textureHeight, int x, int y, int w
 
 /// A graphics device that draws nothing. It keeps the textures' sizes and options so
 /// the engine's loaders can be checked, and counts each non-empty command of a list as
-/// one draw call, as the real device would issue it.
+/// one draw call, as the real device would issue it. Made with `keepTexels`, it also
+/// keeps every texture's texels as they were sent, so a test can read what reached it.
 class NullGraphicsDevice : public GraphicsDevice {
 public:
     struct TextureInfo {
         int width = 0;
         int height = 0;
         TextureOptions options;
+        std::vector<uint8_t> texels;  // row by row, empty unless the device keeps them
     };
+
+    explicit NullGraphicsDevice(bool keepTexels = false) : _keepTexels(keepTexels) {}
 
     TextureId CreateTexture(int width, int height, const uint8_t* pixels, TextureOptions options) override;
     void UpdateTexture(TextureId texture, int x, int y, int width, int height,
@@ -36,11 +41,15 @@ public:
 
     /// The texture's size and options, or nothing when the id is not (or no longer) live.
     std::optional<TextureInfo> Find(TextureId texture) const;
+    /// The texel at (x, y) of a live texture (4 bytes for Rgba8, 1 for R8), or null when
+    /// the device does not keep texels or the texture or place does not exist.
+    const uint8_t* Texel(TextureId texture, int x, int y) const;
     size_t TextureCount() const { return _textures.size(); }
     int FramesRendered() const { return _frames; }
 
 private:
     std::unordered_map<TextureId, TextureInfo> _textures;
+    bool _keepTexels = false;
     TextureId _nextId = 1;
     int _lastDrawCalls = 0;
     int _frames = 0;

@@ -110,12 +110,14 @@ struct SpriteLibrary::Decoded {
     std::optional<Image> image;
     SpriteMeta meta;
     std::string error;                     // why there is no image
+    std::string wantedBy;                  // who asked for it, when known
     std::optional<std::string> metaError;  // a broken sidecar: logged, defaults used
 };
 
 struct SpriteLibrary::Job {
     Decoded result;
     bool done = false;
+    size_t bytes = 0;  // of the decoded picture, counted in `_decodedBytes` until uploaded
 };
 
 namespace {
@@ -212,7 +214,6 @@ SpriteRef SpriteLibrary::Get(std::string_view path) {
         DecodeInto(_files, _codec, decoded);
         Install(decoded);
     }
-    _atlas.Flush();
     return _entries.at(key).sprite;
 }
 
@@ -223,21 +224,23 @@ SpriteRef SpriteLibrary::TryGet(std::string_view path) {
     return Get(path);
 }
 
-void SpriteLibrary::Preload(std::span<const std::string> paths) {
+void SpriteLibrary::Preload(std::span<const std::string> paths, std::string_view wantedBy) {
     bool queued = false;
     for (const std::string& path : paths) {
         if (_entries.count(path) || _pendingByPath.count(path))
             continue;
-        Enqueue(path);
+        Enqueue(path, wantedBy);
         queued = true;
     }
     if (queued)
         _wake.notify_all();
 }
 
-std::shared_ptr<SpriteLibrary::Job> SpriteLibrary::Enqueue(const std::string& path) {
+std::shared_ptr<SpriteLibrary::Job> SpriteLibrary::Enqueue(const std::string& path,
+                                                           std::string_view wantedBy) {
     auto job = std::make_shared<Job>();
     job->result.path = path;
+    job->result.wantedBy = wantedBy;
     {
         std::lock_guard lock(_mutex);
         _queue.push_back(job);
@@ -252,7 +255,10 @@ std::shared_ptr<SpriteLibrary::Job> SpriteLibrary::Enqueue(const std::string& pa
 void SpriteLibrary::WorkerLoop() {
     std::unique_lock lock(_mutex);
     while (true) {
-        _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        // The queue is taken in request order and uploads go in that order too, so while
+        // the oldest job waits undecoded nothing decoded is held back and this lets it through.
+        _wake.wait(lock,
+                   [this] { return _stopping || (!_queue.empty() && _decodedBytes < kDecodeAheadBytes); });
         if (_stopping)
             return;
         std::shared_ptr<Job> job = std::move(_queue.front());
@@ -261,6 +267,8 @@ void SpriteLibrary::WorkerLoop() {
         DecodeInto(_files, _codec, job->result);
         lock.lock();
         job->done = true;
+        job->bytes = job->result.image ? job->result.image->pixels.size() : 0;
+        _decodedBytes += job->bytes;
         _finished.notify_all();
     }
 }
@@ -271,7 +279,9 @@ void SpriteLibrary::FinishThrough(const Job* last) {
         {
             std::unique_lock lock(_mutex);
             _finished.wait(lock, [&] { return job->done; });
+            _decodedBytes -= job->bytes;
         }
+        _wake.notify_all();
         _pending.pop_front();
         _pendingByPath.erase(job->result.path);
         Install(job->result);
@@ -291,13 +301,11 @@ int SpriteLibrary::Poll() {
         FinishThrough(_pending.front().get());
         ++uploaded;
     }
-    _atlas.Flush();
     return uploaded;
 }
 
 void SpriteLibrary::WaitAll() {
     FinishThrough(nullptr);
-    _atlas.Flush();
 }
 
 void SpriteLibrary::Install(Decoded& decoded) {
@@ -307,7 +315,10 @@ void SpriteLibrary::Install(Decoded& decoded) {
     if (decoded.image) {
         entry = MakeEntry(decoded.path, *decoded.image, decoded.meta);
     } else {
-        Log::Error("{}", decoded.error);
+        if (decoded.wantedBy.empty())
+            Log::Error("{}; a checker stands in for it", decoded.error);
+        else
+            Log::Error("{}, wanted by {}; a checker stands in for it", decoded.error, decoded.wantedBy);
         entry = PlaceholderEntry(decoded.path);
     }
     if (auto old = _entries.find(decoded.path); old != _entries.end())

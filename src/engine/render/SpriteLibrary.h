@@ -39,11 +39,15 @@ SpriteMeta ParseSpriteMeta(std::string_view text, const std::string& file);
 ///
 /// Pictures are decoded on worker threads after Preload and reach the graphics device
 /// on the main thread in Poll, WaitAll or a Get that needs them, always in the order
-/// they were asked for, so atlas layouts do not depend on thread timing. A picture
+/// they were asked for, so atlas layouts do not depend on thread timing. The workers
+/// stop taking pictures while kDecodeAheadBytes of decoded ones wait for upload. A picture
 /// that is missing or broken logs one error naming the file and draws as a
 /// magenta-and-white checker. All calls come from the main thread.
 class SpriteLibrary {
 public:
+    /// How many bytes of decoded pictures may wait for the main thread to upload them.
+    static constexpr size_t kDecodeAheadBytes = size_t(24) << 20;
+
     SpriteLibrary(const AssetSource& files, const ImageCodec& codec, GraphicsDevice& device,
                   AtlasOptions atlas = {}, int workers = 2);
     ~SpriteLibrary();
@@ -58,8 +62,9 @@ public:
     /// As Get, but null instead of the placeholder, and no error logged, when the
     /// asset source has no picture for the path: for pictures that may be absent.
     SpriteRef TryGet(std::string_view path);
-    /// Starts decoding the pictures not yet loaded or on their way.
-    void Preload(std::span<const std::string> paths);
+    /// Starts decoding the pictures not yet loaded or on their way. `wantedBy` (a scene's
+    /// file, say) is named in the error of a picture that turns out missing or broken.
+    void Preload(std::span<const std::string> paths, std::string_view wantedBy = {});
     /// Uploads the preloads that are done, in order, stopping at the first still
     /// decoding. Returns how many were uploaded.
     int Poll();
@@ -90,7 +95,7 @@ private:
         TextureId ownTexture = 0;  // a texture of its own, or 0
     };
 
-    std::shared_ptr<Job> Enqueue(const std::string& path);
+    std::shared_ptr<Job> Enqueue(const std::string& path, std::string_view wantedBy);
     void WorkerLoop();
     /// Waits for the job, then uploads it and every job queued before it.
     void FinishThrough(const Job* job);
@@ -116,6 +121,7 @@ private:
     std::deque<std::shared_ptr<Job>> _queue;    // not yet taken by a worker
     std::deque<std::shared_ptr<Job>> _pending;  // not yet uploaded, in request order
     std::unordered_map<std::string, std::shared_ptr<Job>> _pendingByPath;
+    size_t _decodedBytes = 0;  // of the jobs done but not yet uploaded
     bool _stopping = false;
 };
 

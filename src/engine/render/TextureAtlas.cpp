@@ -108,17 +108,17 @@ std::optional<AtlasPlacement> TextureAtlas::Add(const Image& picture) {
     }
     if (!spot) {
         const int size = _options.pageSize;
-        auto page =
-            std::unique_ptr<Page>(new Page{0, Image(size, size), SkylinePacker(size, size), 0, size, 0});
-        page->texture = _device.CreateTexture(size, size, page->pixels.pixels.data(), TextureOptions{});
+        auto page = std::unique_ptr<Page>(new Page{0, SkylinePacker(size, size), 0});
+        // A blank page: the device clears it, so unused texels read as transparent.
+        page->texture = _device.CreateTexture(size, size, nullptr, TextureOptions{});
         _pages.push_back(std::move(page));
         index = _pages.size() - 1;
         spot = _pages[index]->packer.Insert(width, height);
     }
     Page& page = *_pages[index];
-    BlitExtruded(page.pixels, picture, spot->x, spot->y, padding);
-    page.dirtyTop = std::min(page.dirtyTop, spot->y);
-    page.dirtyBottom = std::max(page.dirtyBottom, spot->y + height);
+    Image padded(width, height);
+    BlitExtruded(padded, picture, 0, 0, padding);
+    _device.UpdateTexture(page.texture, spot->x, spot->y, width, height, padded.pixels.data());
     ++page.pictures;
 
     const float size = float(_options.pageSize);
@@ -130,19 +130,6 @@ std::optional<AtlasPlacement> TextureAtlas::Add(const Image& picture) {
     placement.uvMin = Vec2(float(placement.x), float(placement.y)) / size;
     placement.uvMax = Vec2(float(placement.x + picture.width), float(placement.y + picture.height)) / size;
     return placement;
-}
-
-void TextureAtlas::Flush() {
-    for (auto& page : _pages) {
-        if (!page || page->dirtyBottom <= page->dirtyTop)
-            continue;
-        // Whole rows are contiguous in the page's copy, so they go up without repacking.
-        const int rows = page->dirtyBottom - page->dirtyTop;
-        _device.UpdateTexture(page->texture, 0, page->dirtyTop, page->pixels.width, rows,
-                              page->pixels.Pixel(0, page->dirtyTop));
-        page->dirtyTop = page->pixels.height;
-        page->dirtyBottom = 0;
-    }
 }
 
 void TextureAtlas::Release(int index) {
@@ -158,12 +145,6 @@ void TextureAtlas::Release(int index) {
 size_t TextureAtlas::PageCount() const {
     return size_t(
         std::count_if(_pages.begin(), _pages.end(), [](const auto& page) { return page != nullptr; }));
-}
-
-const Image* TextureAtlas::PagePixels(int page) const {
-    if (page < 0 || size_t(page) >= _pages.size() || !_pages[size_t(page)])
-        return nullptr;
-    return &_pages[size_t(page)]->pixels;
 }
 
 }  // namespace nk

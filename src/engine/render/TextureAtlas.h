@@ -52,8 +52,8 @@ struct AtlasPlacement {
 };
 
 /// Atlas pages of RGBA texels with mipmaps: many small pictures share one texture so
-/// they draw in one call. Pages keep a copy of their texels and send the rows that
-/// changed at Flush. Main thread only.
+/// they draw in one call. A picture goes to the device as it is added, with its padding,
+/// so no page keeps a copy of its texels in memory. Main thread only.
 class TextureAtlas {
 public:
     TextureAtlas(GraphicsDevice& device, AtlasOptions options = {});
@@ -66,23 +66,17 @@ public:
     /// Places the picture on the first page with room, opening a page when none has.
     /// Nothing when the picture is too large (see Fits) or empty.
     std::optional<AtlasPlacement> Add(const Image& picture);
-    /// Sends the changed rows of every page to the device.
-    void Flush();
     /// One picture of the page is no longer drawn; a page with none left is destroyed.
     void Release(int page);
 
     size_t PageCount() const;
-    /// The page's texels; null for a destroyed page.
-    const Image* PagePixels(int page) const;
     const AtlasOptions& Options() const { return _options; }
 
 private:
     struct Page {
         TextureId texture = 0;
-        Image pixels;
         SkylinePacker packer;
         int pictures = 0;
-        int dirtyTop = 0, dirtyBottom = 0;  // rows [top, bottom) to send
     };
 
     GraphicsDevice& _device;

@@ -64,18 +64,23 @@ bool IsInside(const fs::path& path, const fs::path& root) {
     return rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty());
 }
 
-std::optional<std::string> ReadChecked(const AssetFolder& folder, std::string_view asset) {
+std::string WantedBy(std::string_view wantedBy) {
+    return wantedBy.empty() ? std::string() : fmt::format(" (wanted by {})", wantedBy);
+}
+
+std::optional<std::string> ReadChecked(const AssetFolder& folder, std::string_view asset,
+                                       std::string_view wantedBy) {
     auto path = folder.Resolve(asset);
     if (!path) {
-        Log::Warning("asset '{}' refused: it does not name a file inside the data folder '{}'", asset,
-                     folder.Root().string());
+        Log::Warning("asset '{}' refused: it does not name a file inside the data folder '{}'{}", asset,
+                     folder.Root().string(), WantedBy(wantedBy));
         return std::nullopt;
     }
     std::string bytes;
     int error = fs::is_directory(*path) ? EISDIR : fileops::ReadAll(*path, bytes);
     if (error != 0) {
-        Log::Warning("asset '{}' cannot be read from '{}': {}", asset, path->string(),
-                     fileops::ErrnoText(error));
+        Log::Warning("asset '{}' cannot be read from '{}': {}{}", asset, path->string(),
+                     fileops::ErrnoText(error), WantedBy(wantedBy));
         return std::nullopt;
     }
     return bytes;
@@ -124,16 +129,17 @@ std::optional<fs::path> AssetFolder::Contained(const fs::path& candidate) const 
     return resolved;
 }
 
-std::optional<std::vector<uint8_t>> AssetFolder::ReadBytes(std::string_view asset) const {
-    auto text = ReadChecked(*this, asset);
+std::optional<std::vector<uint8_t>> AssetFolder::ReadBytes(std::string_view asset,
+                                                           std::string_view wantedBy) const {
+    auto text = ReadChecked(*this, asset, wantedBy);
     if (!text) {
         return std::nullopt;
     }
     return std::vector<uint8_t>(text->begin(), text->end());
 }
 
-std::optional<std::string> AssetFolder::ReadText(std::string_view asset) const {
-    return ReadChecked(*this, asset);
+std::optional<std::string> AssetFolder::ReadText(std::string_view asset, std::string_view wantedBy) const {
+    return ReadChecked(*this, asset, wantedBy);
 }
 
 }  // namespace nk

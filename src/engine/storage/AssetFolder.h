@@ -26,9 +26,11 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view asset) const;
 
     /// The file's contents; nothing, with a logged warning naming the asset and
-    /// the reason, when it is refused, missing or unreadable.
-    std::optional<std::vector<uint8_t>> ReadBytes(std::string_view asset) const;
-    std::optional<std::string> ReadText(std::string_view asset) const;
+    /// the reason, when it is refused, missing or unreadable. `wantedBy`, when given,
+    /// says in that warning what needed the file.
+    std::optional<std::vector<uint8_t>> ReadBytes(std::string_view asset,
+                                                  std::string_view wantedBy = {}) const;
+    std::optional<std::string> ReadText(std::string_view asset, std::string_view wantedBy = {}) const;
 
 private:
     std::optional<std::filesystem::path> Contained(const std::filesystem::path& candidate) const;

@@ -83,6 +83,14 @@ bool SameValue(const Variant& a, const Variant& b) {
     return a == b;
 }
 
+/// The system's text for a failed save, with what a full disk means for the player.
+std::string SaveFailure(int error) {
+    std::string text = fileops::ErrnoText(error);
+    if (error == ENOSPC || error == EDQUOT)
+        text += " (the disk is full: the last good save is kept, and saving resumes once there is room)";
+    return text;
+}
+
 bool HasNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
@@ -287,6 +295,9 @@ bool Preferences::Flush() {
     if (!_changed) {
         return true;
     }
+    if (_stopped) {
+        return false;
+    }
     if (_blocked) {
         return Failed(fmt::format("preferences not saved: the broken file '{}' could not be moved aside",
                                   _file.string()));
@@ -302,15 +313,16 @@ bool Preferences::Flush() {
     std::string temporary = (folder / _file.filename()).string() + ".tmp-XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
+        int error = errno;
         return Failed(fmt::format("preferences not saved: no file can be made in '{}': {}", folder.string(),
-                                  fileops::ErrnoText(errno)));
+                                  SaveFailure(error)));
     }
     auto fail = [&](const char* step, int error, const std::string& path) {
         ::unlink(temporary.c_str());
         return Failed(
             fmt::format("preferences not saved: {} '{}' failed: {}", step,
                         path == temporary ? (folder / _file.filename()).string() + " (its new copy)" : path,
-                        fileops::ErrnoText(error)));
+                        SaveFailure(error)));
     };
 
     std::string text = Serialize();

@@ -45,6 +45,10 @@ public:
     /// memory so a later Flush can retry.
     bool Flush();
 
+    /// From now on Flush writes nothing and returns false, silently: a game that can't go
+    /// on must not save what it half-loaded over the player's good file.
+    void StopWriting() { _stopped = true; }
+
     bool IsChanged() const { return _changed; }
     const std::filesystem::path& File() const { return _file; }
 
@@ -63,6 +67,7 @@ private:
     std::map<std::string, Value, std::less<>> _values;
     bool _changed = false;
     bool _blocked = false;
+    bool _stopped = false;
     std::string _lastFailure;
 };
 

@@ -4,6 +4,7 @@
 #include "framework/core/Sheet.h"
 #include "framework/core/SheetBook.h"
 
+#include "engine/base/Error.h"
 #include "engine/storage/AssetFolder.h"
 
 #include <string>
@@ -33,11 +34,17 @@ public:
 
     /// The named sheet, or an invalid Sheet with a warning when the workbook lacks it.
     /// Throws LoadError naming the file when the workbook can't be read (see SheetBook).
-    Sheet LoadSheet(std::string_view sheetName) { return Book().LoadSheet(Folder(), sheetName); }
+    /// A workbook whose file is missing or broken also ends the game (see
+    /// StopForUnreadableWorkbook): the game can't go on without it.
+    Sheet LoadSheet(std::string_view sheetName) {
+        return NeedingWorkbook([&] { return Book().LoadSheet(Folder(), sheetName); });
+    }
     Sheet operator[](std::string_view sheetName) { return LoadSheet(sheetName); }
 
     /// Caches every table of the workbook as it stands, without filter, key or inheritance.
-    void LoadData() { Book().LoadData(Folder()); }
+    void LoadData() {
+        NeedingWorkbook([&] { Book().LoadData(Folder()); });
+    }
     /// Reads the workbook named by fileName anew; on failure keeps what it had and throws.
     void ReloadData() { Book().ReloadData(Folder()); }
     /// Switches to another workbook, committing the name only when it reads.
@@ -73,6 +80,18 @@ protected:
     const AssetFolder* Folder() const { return this->GetWorld().template GetService<const AssetFolder>(); }
 
 private:
+    template <typename Read>
+    auto NeedingWorkbook(Read read) {
+        const bool unreadableBefore = _book.IsUnreadable();
+        try {
+            return read();
+        } catch (const LoadError& error) {
+            if (!unreadableBefore && _book.IsUnreadable())
+                StopForUnreadableWorkbook(this->GetWorld(), this->GetObject().Name(), error);
+            throw;
+        }
+    }
+
     SheetBook& Book() {
         _book.fileName = fileName;
         _book.subFolder = subFolder;

@@ -1,5 +1,6 @@
 #include "framework/core/SheetBook.h"
 
+#include "engine/app/Engine.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/storage/AssetFolder.h"
@@ -96,7 +97,12 @@ void SheetBook::EnsureRead(const AssetFolder* folder) {
         return;
     // A failed read leaves an empty book behind, so later requests only warn.
     _workbook.emplace();
-    *_workbook = ReadFile(folder, Path());
+    try {
+        *_workbook = ReadFile(folder, Path());
+    } catch (const LoadError&) {
+        _unreadable = true;
+        throw;
+    }
 }
 
 Sheet* SheetBook::Cached(std::string_view name) {
@@ -183,6 +189,11 @@ void SheetBook::ReloadData(const AssetFolder* folder) {
     Workbook fresh = ReadFile(folder, Path());
     _workbook = std::move(fresh);
     LoadData(folder);
+}
+
+void StopForUnreadableWorkbook(World& world, std::string_view owner, const std::exception& error) {
+    if (Engine* engine = world.GetService<Engine>())
+        engine->Fail(fmt::format("{} (needed by {})", error.what(), owner));
 }
 
 }  // namespace nk

@@ -4,6 +4,7 @@
 
 #include "engine/storage/TableFile.h"
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 namespace nk {
 
 class AssetFolder;
+class World;
 
 /// One workbook file of the data folder, read at the first access and handed out sheet
 /// by sheet: optionally projected onto listed columns, keyed by "#id" and with rows
@@ -52,6 +54,8 @@ public:
     /// The cached sheets in the order their names first entered the cache.
     const std::vector<std::pair<std::string, Sheet>>& Sheets() const { return _sheets; }
     bool IsRead() const { return _workbook.has_value(); }
+    /// Whether the first read of the workbook failed: its file is missing or broken.
+    bool IsUnreadable() const { return _unreadable; }
 
     /// Fills empty cells of every row from its "#inherits" parent (a "-" cell becomes ""
     /// and is not filled), parents first; warns of cycles and unknown parents. The table
@@ -69,7 +73,13 @@ private:
     void Store(std::string name, Sheet sheet);
 
     std::optional<Workbook> _workbook;
+    bool _unreadable = false;
     std::vector<std::pair<std::string, Sheet>> _sheets;
 };
+
+/// A workbook whose file is missing or broken leaves the game without its rules or texts:
+/// ends the game that `world` runs in (when an engine runs it), naming the file and
+/// `owner`, the manager that needed it.
+void StopForUnreadableWorkbook(World& world, std::string_view owner, const std::exception& error);
 
 }  // namespace nk

@@ -180,7 +180,9 @@ void SoundManager::ReadMusicTable() {
             if (!loading.insert(variant.path).second || variant.path == kNoSound)
                 continue;
             const std::string file = PATH_MUSIC + variant.path + std::string(PATH_EXTENSION);
-            if (auto clip = ReadClip(file, variant.path, AudioClip::Mode::Stream))
+            const std::string wantedBy = fmt::format("music '{}' of {}, which stays silent", track,
+                                                     SheetBook::PathOf(subFolder, fileName));
+            if (auto clip = ReadClip(file, variant.path, AudioClip::Mode::Stream, wantedBy))
                 _loadedMusic.emplace(variant.path, std::move(clip));
         }
     }
@@ -203,28 +205,32 @@ void SoundManager::ReadCascadeTable() {
         _cascade.emplace(step, std::move(data));
     }
     const std::string tone(kCascadeFile);
-    _cascadeClip = ReadClip(PATH_SOUND + tone + std::string(PATH_EXTENSION), tone, AudioClip::Mode::Decode);
+    _cascadeClip = ReadClip(PATH_SOUND + tone + std::string(PATH_EXTENSION), tone, AudioClip::Mode::Decode,
+                            fmt::format("the Cascade table of {}", file));
 }
 
 // Clips.
 
 std::shared_ptr<const AudioClip> SoundManager::ReadClip(const std::string& file, const std::string& name,
-                                                        AudioClip::Mode mode) const {
+                                                        AudioClip::Mode mode,
+                                                        std::string_view wantedBy) const {
     const AssetFolder* folder = Folder();
     if (!folder)
         return nullptr;
-    std::optional<std::vector<uint8_t>> bytes = folder->ReadBytes(file);
+    std::optional<std::vector<uint8_t>> bytes = folder->ReadBytes(file, wantedBy);
     if (!bytes)
         return nullptr;
     return AudioClip::FromOgg(name, std::move(*bytes), mode);
 }
 
-std::shared_ptr<const AudioClip> SoundManager::GetSoundClip(const std::string& path) {
+std::shared_ptr<const AudioClip> SoundManager::GetSoundClip(const std::string& path, std::string_view id) {
     if (auto cached = _loadedSounds.find(path); cached != _loadedSounds.end())
         return cached->second;
-    auto clip = ReadClip(PATH_SOUND + path + std::string(PATH_EXTENSION), path, AudioClip::Mode::Decode);
-    if (clip)
-        _loadedSounds.emplace(path, clip);
+    auto clip = ReadClip(
+        PATH_SOUND + path + std::string(PATH_EXTENSION), path, AudioClip::Mode::Decode,
+        fmt::format("sound '{}' of {}, which stays silent", id, SheetBook::PathOf(subFolder, fileName)));
+    // A file that is missing now stays missing: kept as null, it is reported only once.
+    _loadedSounds.emplace(path, clip);
     return clip;
 }
 
@@ -317,7 +323,7 @@ bool SoundManager::TryPlaySound(std::string_view id, float overridePitch) {
     source.SetPitch(overridePitch != 0 ? overridePitch : DrawPitch(entry));
     source.SetLoop(false);
     source.GetObject().SetName(std::string(id));
-    if (auto clip = GetSoundClip(path)) {
+    if (auto clip = GetSoundClip(path, id)) {
         source.SetClip(std::move(clip));
         source.Play();
     }
@@ -334,7 +340,7 @@ std::optional<int> SoundManager::TryPlayLoopingSound(std::string_view id) {
     const std::string path = VariantPath(entry);
     // Files are read at once, so a clip that is missing now never arrives: nothing is
     // left waiting that a stop could not reach.
-    auto clip = GetSoundClip(path);
+    auto clip = GetSoundClip(path, id);
     if (!clip) {
         Log::Warning("Clip: {} null", path);
         return std::nullopt;

@@ -160,10 +160,13 @@ private:
     /// The variant file of an entry: "000" in the path replaced by a drawn number.
     std::string VariantPath(const AudioData& entry);
     float DrawPitch(const AudioData& entry);
-    std::shared_ptr<const AudioClip> GetSoundClip(const std::string& path);
+    /// The clip of an entry of the Sound table, `id`, read once: a missing file is reported
+    /// the first time and stays silent after.
+    std::shared_ptr<const AudioClip> GetSoundClip(const std::string& path, std::string_view id);
     /// The clip of a file of the data folder, named `name`; null when it can't be read.
+    /// `wantedBy` says in the warning of a missing file what needed it.
     std::shared_ptr<const AudioClip> ReadClip(const std::string& file, const std::string& name,
-                                              AudioClip::Mode mode) const;
+                                              AudioClip::Mode mode, std::string_view wantedBy) const;
     /// The first idle pool source, or a new one; any pitch glide on it is stopped.
     AudioSource& GetSoundSource();
     void StopPitchGlide(const AudioSource& source);

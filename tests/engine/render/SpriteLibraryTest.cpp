@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nk {
@@ -72,7 +75,7 @@ protected:
 
     MemoryAssets files;
     RawImageCodec codec;
-    NullGraphicsDevice device;
+    NullGraphicsDevice device{true};  // keeps texels, to read what reached it
 };
 
 TEST_F(SpriteLibraryTest, SmallPicturesShareAPageWithoutTouching) {
@@ -85,28 +88,31 @@ TEST_F(SpriteLibraryTest, SmallPicturesShareAPageWithoutTouching) {
     library.Preload(paths);
     library.WaitAll();
     ASSERT_EQ(library.Atlas().PageCount(), 1u);
-    const Image& page = *library.Atlas().PagePixels(0);
+    const TextureId page = library.Get(paths[0])->texture;
     std::vector<Box> boxes;
     for (int i = 0; i < 12; ++i) {
         SpriteRef sprite = library.Get(paths[size_t(i)]);
-        EXPECT_EQ(sprite->texture, library.Get(paths[0])->texture);
+        EXPECT_EQ(sprite->texture, page);
         EXPECT_EQ(sprite->size, Vec2(10 + i * 3, 20));
         const Box box{int(sprite->uvMin.x * 256 + 0.5f), int(sprite->uvMin.y * 256 + 0.5f),
                       int(sprite->size.x), int(sprite->size.y)};
         EXPECT_NEAR((sprite->uvMax.x - sprite->uvMin.x) * 256, sprite->size.x, 1e-3);
-        // The padding ring around each picture holds the picture's colour.
+        // The device holds each picture with a padding ring of its colour.
         const Box padded{box.x - 2, box.y - 2, box.width + 4, box.height + 4};
         for (const Box& other : boxes)
             EXPECT_FALSE(padded.Overlaps(other)) << paths[size_t(i)];
         boxes.push_back(padded);
         for (int y = padded.y; y < padded.y + padded.height; ++y) {
             for (int x = padded.x; x < padded.x + padded.width; ++x) {
-                ASSERT_EQ(page.Pixel(x, y)[0], uint8_t(i * 20))
-                    << paths[size_t(i)] << " at " << x << "," << y;
+                const uint8_t* texel = device.Texel(page, x, y);
+                ASSERT_TRUE(texel) << x << "," << y;
+                ASSERT_EQ(texel[0], uint8_t(i * 20)) << paths[size_t(i)] << " at " << x << "," << y;
             }
         }
     }
-    const auto info = device.Find(library.Get(paths[0])->texture);
+    // Outside the pictures the page stays clear.
+    EXPECT_EQ(device.Texel(page, 255, 255)[3], 0);
+    const auto info = device.Find(page);
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->options.mipmaps);
 }
@@ -144,6 +150,41 @@ TEST_F(SpriteLibraryTest, PreloadGivesTheSameLayoutAsLoadingInOrder) {
         SpriteRef a = preloaded.Get(path), b = direct.Get(path);
         EXPECT_EQ(a->uvMin, b->uvMin) << path;
     }
+}
+
+/// Makes a blank square picture whose side the file's text gives, and counts its decodes.
+class CountingSquareCodec : public ImageCodec {
+public:
+    Image Decode(std::span<const uint8_t> bytes, std::string_view) const override {
+        ++decoded;
+        const int side = std::stoi(std::string(bytes.begin(), bytes.end()));
+        return Image(side, side);
+    }
+    bool SavePng(const Image&, const std::string&) const override { return false; }
+
+    mutable std::atomic<int> decoded{0};
+};
+
+TEST_F(SpriteLibraryTest, DecodingStaysABoundedWayAheadOfUploads) {
+    constexpr int kSide = 1024, kPictures = 16, kWorkers = 2;
+    constexpr size_t kPictureBytes = size_t(kSide) * kSide * 4;
+    CountingSquareCodec squares;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kPictures; ++i) {
+        paths.push_back("Backdrops/b" + std::to_string(i));
+        files.Put(paths.back() + ".png", std::to_string(kSide));
+    }
+    NullGraphicsDevice plain;
+    SpriteLibrary library(files, squares, plain, AtlasOptions{256, 2, 128}, kWorkers);
+    library.Preload(paths);
+    // Nothing is uploaded while the main thread sleeps: unbounded, the workers would decode
+    // every picture meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(squares.decoded, int(SpriteLibrary::kDecodeAheadBytes / kPictureBytes) + kWorkers);
+    library.WaitAll();
+    EXPECT_EQ(squares.decoded, kPictures);
+    EXPECT_EQ(plain.TextureCount(), size_t(kPictures) + 1);  // and the checker
+    EXPECT_EQ(library.PendingCount(), 0u);
 }
 
 TEST_F(SpriteLibraryTest, MissingOrBrokenPictureLogsOnceAndDrawsAChecker) {

@@ -13,6 +13,7 @@
 #include "engine/storage/UserFolders.h"
 #include "framework/GameStart.h"
 #include "platform/GlGraphicsDevice.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/SdlImageCodec.h"
 #include "platform/SdlWindow.h"
 #include "services/sdk/NativeLibrary.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
 
         // Pictures are drawn by real GL in an offscreen window, but only for screenshots.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        nk::ReturnLargeBlocksToSystem();  // as the game does
         nk::NullWindow window;
         nk::ManualClock clock;
         nk::NullAudioDevice audio;
