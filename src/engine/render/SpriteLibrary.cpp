@@ -337,6 +337,7 @@ SpriteLibrary::Entry SpriteLibrary::MakeEntry(const std::string& name, const Ima
     Entry entry;
     if (auto placement = _atlas.Add(image)) {
         entry.page = placement->page;
+        entry.cell = placement->cell;
         sprite->texture = placement->texture;
         sprite->uvMin = placement->uvMin;
         sprite->uvMax = placement->uvMax;
@@ -414,7 +415,7 @@ void SpriteLibrary::Free(Entry& entry) {
     if (entry.ownTexture)
         _device.DestroyTexture(entry.ownTexture);
     if (entry.page >= 0)
-        _atlas.Release(entry.page);
+        _atlas.Release(entry.page, entry.cell);
     entry = {};
 }
 

@@ -92,6 +92,7 @@ private:
     struct Entry {
         SpriteRef sprite;
         int page = -1;             // atlas page, or -1
+        AtlasCell cell;            // its place on the page
         TextureId ownTexture = 0;  // a texture of its own, or 0
     };
 

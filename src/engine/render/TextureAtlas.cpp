@@ -103,7 +103,8 @@ std::optional<AtlasPlacement> TextureAtlas::Add(const Image& picture) {
     std::optional<SkylinePacker::Spot> spot;
     size_t index = 0;
     for (; index < _pages.size(); ++index) {
-        if (_pages[index] && (spot = _pages[index]->packer.Insert(width, height)))
+        Page* page = _pages[index].get();
+        if (page && ((spot = TakeFreed(*page, width, height)) || (spot = page->packer.Insert(width, height))))
             break;
     }
     if (!spot) {
@@ -129,15 +130,40 @@ std::optional<AtlasPlacement> TextureAtlas::Add(const Image& picture) {
     placement.y = spot->y + padding;
     placement.uvMin = Vec2(float(placement.x), float(placement.y)) / size;
     placement.uvMax = Vec2(float(placement.x + picture.width), float(placement.y + picture.height)) / size;
+    placement.cell = {spot->x, spot->y, width, height};
     return placement;
 }
 
-void TextureAtlas::Release(int index) {
+std::optional<SkylinePacker::Spot> TextureAtlas::TakeFreed(Page& page, int width, int height) {
+    auto best = page.freed.end();
+    for (auto it = page.freed.begin(); it != page.freed.end(); ++it) {
+        if (it->width >= width && it->height >= height &&
+            (best == page.freed.end() || it->width * it->height < best->width * best->height))
+            best = it;
+    }
+    if (best == page.freed.end())
+        return std::nullopt;
+    const AtlasCell cell = *best;
+    page.freed.erase(best);
+    // What is left is cut in two, the longer leftover side keeping its full length.
+    const int right = cell.width - width, below = cell.height - height;
+    AtlasCell beside{cell.x + width, cell.y, right, right > below ? cell.height : height};
+    AtlasCell under{cell.x, cell.y + height, right > below ? width : cell.width, below};
+    for (const AtlasCell& rest : {beside, under}) {
+        if (rest.width > 0 && rest.height > 0)
+            page.freed.push_back(rest);
+    }
+    return SkylinePacker::Spot{cell.x, cell.y};
+}
+
+void TextureAtlas::Release(int index, const AtlasCell& cell) {
     if (index < 0 || size_t(index) >= _pages.size() || !_pages[size_t(index)])
         return;
     auto& page = _pages[size_t(index)];
-    if (--page->pictures > 0)
+    if (--page->pictures > 0) {
+        page->freed.push_back(cell);
         return;
+    }
     _device.DestroyTexture(page->texture);
     page.reset();
 }

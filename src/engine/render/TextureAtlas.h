@@ -43,17 +43,26 @@ struct AtlasOptions {
     int maxPackedSize = 1024;  // pictures larger than this on either side are not packed
 };
 
+/// A rectangle of texels on an atlas page.
+struct AtlasCell {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 /// Where a picture landed on an atlas page.
 struct AtlasPlacement {
     int page = 0;
     TextureId texture = 0;
     int x = 0, y = 0;  // texels of the picture's top-left corner on the page
     Vec2 uvMin{0}, uvMax{0};
+    AtlasCell cell;  // the picture with its padding, to be given back to Release
 };
 
 /// Atlas pages of RGBA texels with mipmaps: many small pictures share one texture so
 /// they draw in one call. A picture goes to the device as it is added, with its padding,
-/// so no page keeps a copy of its texels in memory. Main thread only.
+/// so no page keeps a copy of its texels in memory. The cell of a released picture is
+/// reused by later pictures that fit in it (the smallest such cell, split by what is
+/// left), so a level entered again and again lands in the space its last visit freed.
+/// Main thread only.
 class TextureAtlas {
 public:
     TextureAtlas(GraphicsDevice& device, AtlasOptions options = {});
@@ -66,8 +75,9 @@ public:
     /// Places the picture on the first page with room, opening a page when none has.
     /// Nothing when the picture is too large (see Fits) or empty.
     std::optional<AtlasPlacement> Add(const Image& picture);
-    /// One picture of the page is no longer drawn; a page with none left is destroyed.
-    void Release(int page);
+    /// The picture placed in `cell` of the page is no longer drawn; a page with none
+    /// left is destroyed.
+    void Release(int page, const AtlasCell& cell);
 
     size_t PageCount() const;
     const AtlasOptions& Options() const { return _options; }
@@ -77,7 +87,11 @@ private:
         TextureId texture = 0;
         SkylinePacker packer;
         int pictures = 0;
+        std::vector<AtlasCell> freed;  // cells of released pictures, free again
     };
+
+    /// A spot for a width x height block in one of the page's freed cells, or nothing.
+    static std::optional<SkylinePacker::Spot> TakeFreed(Page& page, int width, int height);
 
     GraphicsDevice& _device;
     AtlasOptions _options;

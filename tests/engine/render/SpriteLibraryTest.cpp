@@ -131,6 +131,49 @@ TEST_F(SpriteLibraryTest, LargePicturesGetTheirOwnTextureAndPagesOverflow) {
     EXPECT_EQ(library.Atlas().PageCount(), 2u);  // four 32x32 padded tiles to a 64x64 page
 }
 
+// A released picture's cell takes the next picture that fits in it, the smallest cell
+// first, and what is left of it stays free: a page whose pictures come and go does not
+// call for new pages.
+TEST(TextureAtlas, ReleasedCellsAreUsedAgain) {
+    NullGraphicsDevice device;
+    TextureAtlas atlas(device, AtlasOptions{64, 2, 32});
+    const Image tile = Solid(28, 28, 9, 9, 9), small = Solid(12, 12, 1, 1, 1);  // 32 and 16 padded
+    std::vector<AtlasPlacement> tiles;
+    for (int i = 0; i < 4; ++i)
+        tiles.push_back(*atlas.Add(tile));
+    ASSERT_EQ(atlas.PageCount(), 1u);
+
+    atlas.Release(0, tiles[1].cell);
+    const AtlasPlacement again = *atlas.Add(tile);
+    EXPECT_EQ(again.page, 0);
+    EXPECT_EQ(again.x, tiles[1].x);
+    EXPECT_EQ(again.y, tiles[1].y);
+
+    atlas.Release(0, tiles[2].cell);
+    std::vector<AtlasPlacement> smalls = {*atlas.Add(small), *atlas.Add(small), *atlas.Add(small),
+                                          *atlas.Add(small)};
+    EXPECT_EQ(atlas.PageCount(), 1u);  // four 16x16 blocks fill the 32x32 cell
+    for (const AtlasPlacement& placed : smalls) {
+        EXPECT_EQ(placed.page, 0);
+        EXPECT_GE(placed.cell.x, tiles[2].cell.x);
+        EXPECT_LE(placed.cell.x + placed.cell.width, tiles[2].cell.x + tiles[2].cell.width);
+        EXPECT_GE(placed.cell.y, tiles[2].cell.y);
+        EXPECT_LE(placed.cell.y + placed.cell.height, tiles[2].cell.y + tiles[2].cell.height);
+        for (const AtlasPlacement& other : smalls) {
+            const Box a{placed.cell.x, placed.cell.y, placed.cell.width, placed.cell.height};
+            const Box b{other.cell.x, other.cell.y, other.cell.width, other.cell.height};
+            EXPECT_TRUE(&placed == &other || !a.Overlaps(b));
+        }
+    }
+    EXPECT_EQ(atlas.Add(small)->page, 1);  // the first page is full
+
+    // Emptied, a page goes, whatever its freed cells.
+    for (const AtlasPlacement& placed :
+         {tiles[0], again, tiles[3], smalls[0], smalls[1], smalls[2], smalls[3]})
+        atlas.Release(0, placed.cell);
+    EXPECT_EQ(atlas.PageCount(), 1u);
+}
+
 TEST_F(SpriteLibraryTest, PreloadGivesTheSameLayoutAsLoadingInOrder) {
     std::vector<std::string> paths;
     for (int i = 0; i < 20; ++i) {
