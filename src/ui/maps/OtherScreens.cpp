@@ -49,6 +49,11 @@ void InitializeCollectibles(PlayerProfileMenu* playerMenu) {
 }
 
 void Exit(Ref<ConfirmationMenu>& confirmation, BaseMenu& sender, const Ref<Button>& exitButton) {
+    // The question window lives in the shared windows' scene; a press in the first
+    // moments of the game, before that scene is there, is let go.
+    BaseSceneManager* scenes = BaseSceneManager::InstanceIfAny();
+    if (!confirmation && scenes && !scenes->IsSceneLoaded(kDialogScene))
+        return;
     if (!confirmation)
         TakeConfirmation(confirmation);
     if (ConfirmationMenu* window = confirmation.Get())
