@@ -1,5 +1,7 @@
 #include "engine/render/RenderAssets.h"
 
+#include "engine/base/Log.h"
+
 namespace nk {
 
 namespace {
@@ -41,6 +43,12 @@ void FieldCodec<SpriteRef>::Parse(SpriteRef& field, const FieldSource& source, L
         return;
     }
     field = Require(source).Sprites().Get(source.text);
+}
+
+void FieldCodec<SpritePath>::Parse(SpritePath& field, const FieldSource& source, LoadContext&) {
+    field.path = std::string(source.text);
+    if (!field.path.empty() && !Require(source).Sprites().HasPicture(field.path))
+        Log::Error("{}:{}: no picture '{}' (no .png or .jpg)", source.file, source.line, field.path);
 }
 
 void FieldCodec<MaterialRef>::Parse(MaterialRef& field, const FieldSource& source, LoadContext&) {

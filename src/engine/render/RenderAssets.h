@@ -50,6 +50,19 @@ struct FieldCodec<SpriteRef> {
     static void Copy(SpriteRef& to, const SpriteRef& from, const CopyContext&) { to = from; }
 };
 
+/// The path of a picture that is loaded only when it is first needed, for large
+/// pictures that only one screen shows. Reading the field checks that the picture is
+/// there (a missing one logs an error naming the file and line) but loads nothing.
+struct SpritePath {
+    std::string path;
+};
+
+template <>
+struct FieldCodec<SpritePath> {
+    static void Parse(SpritePath& field, const FieldSource& source, LoadContext& context);
+    static void Copy(SpritePath& to, const SpritePath& from, const CopyContext&) { to = from; }
+};
+
 /// A material field holds its asset path ("Materials/SpriteBlinking"); empty text means
 /// the default. Copies share the material, a private copy included.
 template <>

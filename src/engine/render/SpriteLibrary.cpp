@@ -217,6 +217,10 @@ SpriteRef SpriteLibrary::Get(std::string_view path) {
     return _entries.at(key).sprite;
 }
 
+bool SpriteLibrary::HasPicture(std::string_view path) const {
+    return PictureFile(_files, std::string(path)).has_value();
+}
+
 SpriteRef SpriteLibrary::TryGet(std::string_view path) {
     const std::string key(path);
     if (!_entries.count(key) && !_pendingByPath.count(key) && !PictureFile(_files, key))

@@ -62,6 +62,8 @@ public:
     /// As Get, but null instead of the placeholder, and no error logged, when the
     /// asset source has no picture for the path: for pictures that may be absent.
     SpriteRef TryGet(std::string_view path);
+    /// Whether the asset source has a picture for the path; never loads or logs.
+    bool HasPicture(std::string_view path) const;
     /// Starts decoding the pictures not yet loaded or on their way. `wantedBy` (a scene's
     /// file, say) is named in the error of a picture that turns out missing or broken.
     void Preload(std::span<const std::string> paths, std::string_view wantedBy = {});

@@ -1,5 +1,7 @@
 #include "engine/widgets/Image.h"
 
+#include "engine/scene/World.h"
+
 #include <algorithm>
 
 namespace nk {
@@ -11,7 +13,34 @@ void UiImage::Describe(Schema<UiImage>& schema) {
         .Field("fillOrigin", &UiImage::_fillOrigin)
         .Field("fillAmount", &UiImage::_fillAmount)
         .Field("fillClockwise", &UiImage::_fillClockwise)
-        .Field("preserveAspect", &UiImage::_preserveAspect);
+        .Field("preserveAspect", &UiImage::_preserveAspect)
+        .Field("lazySprite", &UiImage::_lazySprite);
+}
+
+bool UiImage::FetchLazySprite() {
+    if (_sprite || _lazySprite.path.empty())
+        return true;
+    auto* assets = GetWorld().GetService<RenderAssets>();
+    if (!assets)
+        return false;
+    SpriteLibrary& sprites = assets->Sprites();
+    _sprite = sprites.Find(_lazySprite.path);
+    if (!_sprite && !_lazyAsked) {
+        // Decoded in the background; the library uploads it in a later frame's poll.
+        const std::string paths[] = {_lazySprite.path};
+        sprites.Preload(paths, GetObject().Name());
+        _lazyAsked = true;
+    }
+    return _sprite != nullptr;
+}
+
+void UiImage::OnDisable() {
+    if (_lazySprite.path.empty() || !(_sprite || _lazyAsked))
+        return;
+    _sprite.reset();
+    _lazyAsked = false;
+    if (auto* assets = GetWorld().GetService<RenderAssets>())
+        assets->Sprites().Unload(_lazySprite.path);
 }
 
 void UiImage::SetFillAmount(float amount) {
@@ -59,7 +88,7 @@ void UiImage::DrawGraphic(UiDrawContext& context) {
     nk::Rect local = rect->LocalRect();
     MeshStyle style;
     style.color = DrawColor(context);
-    if (style.color.a <= 0)
+    if (style.color.a <= 0 || !FetchLazySprite())
         return;
     const SpriteRef& sprite = ActiveSprite();
     const Material* material = GetMaterial();

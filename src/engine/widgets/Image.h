@@ -31,12 +31,20 @@ struct EnumNames<FillOrigin> {
 /// sprite's aspect), nine-sliced by the sprite's borders (sliced) or partly shown
 /// (filled: from an edge, or a sweep about the centre). Without a sprite it is a
 /// plain quad of its colour. Sprite pixels are canvas units at 100 pixels per unit.
+///
+/// A large picture that only one screen shows can be named as the lazy sprite instead:
+/// the image asks for it when it is first drawn visibly, draws nothing until it has
+/// arrived, and lets go of it (the library forgets it) whenever the image is disabled.
 class UiImage final : public Graphic {
 public:
     static constexpr float kReferencePixelsPerUnit = 100;
 
     const SpriteRef& GetSprite() const { return _sprite; }
-    void SetSprite(SpriteRef sprite) { _sprite = std::move(sprite); }
+    /// Replaces the lazy sprite too.
+    void SetSprite(SpriteRef sprite) {
+        _sprite = std::move(sprite);
+        _lazySprite.path.clear();
+    }
     /// Shown instead of the sprite while set (state sprites of selectables).
     void SetOverrideSprite(SpriteRef sprite) { _override = std::move(sprite); }
     const SpriteRef& ActiveSprite() const { return _override ? _override : _sprite; }
@@ -58,11 +66,17 @@ public:
     /// The sprite's size in canvas units.
     Vec2 PreferredSize() override;
     void DrawGraphic(UiDrawContext& context) override;
+    void OnDisable() override;
 
     static void Describe(Schema<UiImage>& schema);
 
 private:
+    /// Whether the lazy sprite, if there is one, has arrived; asks for it the first time.
+    bool FetchLazySprite();
+
     SpriteRef _sprite;
+    SpritePath _lazySprite;
+    bool _lazyAsked = false;
     SpriteRef _override;
     ImageType _type = ImageType::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;
