@@ -9,8 +9,6 @@
 
 #include "engine/storage/TableFile.h"
 
-#include <zlib.h>
-
 #include <span>
 #include <vector>
 
@@ -19,25 +17,6 @@ namespace {
 constexpr std::string_view kTableFile = "Sheets/Fuzz.nkc";
 constexpr std::string_view kTsvFile = "tables/Fuzz/Sheet.tsv";
 constexpr std::string_view kPayloadMagic = "NKTB";
-constexpr int kGzipWindowBits = 15 + 16;
-constexpr int kMemoryLevel = 8;
-
-std::vector<uint8_t> Gzip(std::span<const uint8_t> bytes) {
-    z_stream stream{};
-    nk::fuzz::Check(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
-                                 Z_DEFAULT_STRATEGY) == Z_OK,
-                    "deflateInit2 failed");
-    std::vector<uint8_t> out(deflateBound(&stream, bytes.size()) + 32);
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    nk::fuzz::Check(result == Z_STREAM_END, "deflate did not finish");
-    return out;
-}
 
 void CheckRoundTrip(const nk::Workbook& workbook) {
     nk::Workbook again;
@@ -93,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 2 && data[0] == 0x1f && data[1] == 0x8b) {
         ReadTableFile(bytes);
     } else if (text.starts_with(kPayloadMagic)) {
-        ReadTableFile(Gzip(bytes));
+        ReadTableFile(nk::Gzip(bytes, 1));
     } else {
         ReadTsv(text);
     }

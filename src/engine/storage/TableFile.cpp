@@ -147,10 +147,11 @@ private:
     size_t _at = 0;
 };
 
-std::vector<uint8_t> Gzip(const std::vector<uint8_t>& payload) {
+}  // namespace
+
+std::vector<uint8_t> Gzip(std::span<const uint8_t> payload, int level) {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream, level, Z_DEFLATED, kGzipWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("table file: deflateInit2 failed");
     }
     std::vector<uint8_t> out(deflateBound(&stream, payload.size()) + 32);
@@ -166,6 +167,8 @@ std::vector<uint8_t> Gzip(const std::vector<uint8_t>& payload) {
     }
     return out;
 }
+
+namespace {
 
 std::vector<uint8_t> Gunzip(std::span<const uint8_t> bytes, std::string_view file) {
     z_stream stream{};

@@ -31,6 +31,10 @@ struct Workbook {
     bool operator==(const Workbook&) const = default;
 };
 
+/// The bytes as a gzip stream, the form a table file wraps its payload in. `level` is
+/// zlib's, 1 (fastest) to 9 (smallest). Throws std::runtime_error when zlib fails.
+std::vector<uint8_t> Gzip(std::span<const uint8_t> bytes, int level = 9);
+
 /// Serialises a workbook into the bytes of a table file: a gzip stream holding
 /// a small binary payload of counts and length-prefixed UTF-8 strings.
 /// Rows shorter than the column list are written padded with empty cells;
