@@ -5,6 +5,7 @@
 // driver unless SDL_VIDEODRIVER says otherwise.
 #include "engine/render/Camera.h"
 #include "engine/render/NullGraphicsDevice.h"
+#include "engine/render/RawImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -30,29 +31,6 @@ constexpr int SpriteCount = 300;
 constexpr ShaderKind SpriteShaders[] = {ShaderKind::Sprite, ShaderKind::Highlight, ShaderKind::Blink,
                                         ShaderKind::Sepia};
 
-/// Pictures stored as "RAWP", width and height (two bytes each), then RGBA texels.
-class RawCodec : public ImageCodec {
-public:
-    static std::vector<uint8_t> Encode(const Image& image) {
-        std::vector<uint8_t> bytes{'R',
-                                   'A',
-                                   'W',
-                                   'P',
-                                   uint8_t(image.width & 0xff),
-                                   uint8_t(image.width >> 8),
-                                   uint8_t(image.height & 0xff),
-                                   uint8_t(image.height >> 8)};
-        bytes.insert(bytes.end(), image.pixels.begin(), image.pixels.end());
-        return bytes;
-    }
-    Image Decode(std::span<const uint8_t> bytes, std::string_view) const override {
-        Image image(bytes[4] | bytes[5] << 8, bytes[6] | bytes[7] << 8);
-        std::memcpy(image.pixels.data(), bytes.data() + 8, image.pixels.size());
-        return image;
-    }
-    bool SavePng(const Image&, const std::string&) const override { return false; }
-};
-
 Image Pattern(int width, int height, int seed) {
     Image image(width, height);
     for (int y = 0; y < height; ++y) {
@@ -70,18 +48,19 @@ Image Pattern(int width, int height, int seed) {
 /// The scene, built on whichever device is given.
 struct Scene {
     MemoryAssets files;
-    RawCodec codec;
+    testing::RawImageCodec codec;
     World world;
     std::unique_ptr<SpriteLibrary> sprites;
     std::unique_ptr<RenderSystem> system;
 
     explicit Scene(GraphicsDevice& device) {
-        files.Put("Backdrops/studio.png", RawCodec::Encode(Pattern(BackdropWidth, BackdropHeight, 0)));
+        files.Put("Backdrops/studio.png",
+                  testing::RawImageCodec::Encode(Pattern(BackdropWidth, BackdropHeight, 0)));
         std::vector<std::string> paths;
         for (int i = 0; i < PictureCount; ++i) {
             paths.push_back("Sprites/Props/p" + std::to_string(i));
             files.Put(paths.back() + ".png",
-                      RawCodec::Encode(Pattern(48 + (i * 13) % 96, 40 + (i * 29) % 120, i)));
+                      testing::RawImageCodec::Encode(Pattern(48 + (i * 13) % 96, 40 + (i * 29) % 120, i)));
         }
         sprites = std::make_unique<SpriteLibrary>(files, codec, device);
         sprites->Preload(paths);
