@@ -108,24 +108,6 @@ TEST(CopyNoOverwrite, NumbersTheNameAndNeverOverwrites) {
     EXPECT_EQ(ReadFile(*second), "new picture");
 }
 
-TEST(CopyNoOverwrite, FailsCleanly) {
-    TempFolder temp;
-    WriteFile(temp / "shot.jpg", "picture");
-    fs::create_directories(temp / "desk");
-    testing::LogCapture log;
-
-    EXPECT_EQ(CopyNoOverwrite(temp / "missing.jpg", temp / "desk", "a.jpg"), std::nullopt);
-    EXPECT_EQ(CopyNoOverwrite(temp / "shot.jpg", temp / "no-such-folder", "a.jpg"), std::nullopt);
-    EXPECT_EQ(CopyNoOverwrite(temp / "shot.jpg", temp / "desk", "../escape.jpg"), std::nullopt);
-    // A folder as the source opens but can't be read: the claimed name is released.
-    EXPECT_EQ(CopyNoOverwrite(temp / "desk", temp / "desk", "a.jpg"), std::nullopt);
-
-    EXPECT_TRUE(FolderNames(temp / "desk").empty());
-    EXPECT_FALSE(fs::exists(temp / "escape.jpg"));
-    EXPECT_TRUE(log.Has({"missing.jpg"}));
-    EXPECT_EQ(log.lines.size(), 4u);
-}
-
 TEST(CopyExclusive, WritesTheExactNameOnceAndKeepsWhatIsThere) {
     TempFolder temp;
     WriteFile(temp / "shot.jpg", "new picture");
@@ -142,20 +124,30 @@ TEST(CopyExclusive, WritesTheExactNameOnceAndKeepsWhatIsThere) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST(CopyExclusive, FailsCleanly) {
-    TempFolder temp;
-    WriteFile(temp / "shot.jpg", "picture");
-    fs::create_directories(temp / "desk");
-    testing::LogCapture log;
+// Both ways of copying to the desktop fail without leaving anything behind, each failure
+// logged once: a missing source, a missing folder, a name that climbs out of the folder, and
+// a folder as the source (it opens but can't be read, so the claimed name is released).
+TEST(DesktopCopies, FailCleanly) {
+    using Copy = std::optional<fs::path> (*)(const fs::path&, const fs::path&, std::string_view);
+    const std::pair<const char*, Copy> copies[] = {{"CopyNoOverwrite", &CopyNoOverwrite},
+                                                   {"CopyExclusive", &CopyExclusive}};
+    for (const auto& [name, copy] : copies) {
+        TempFolder temp;
+        WriteFile(temp / "shot.jpg", "picture");
+        fs::create_directories(temp / "desk");
+        testing::LogCapture log;
 
-    EXPECT_EQ(CopyExclusive(temp / "missing.jpg", temp / "desk", "a.jpg"), std::nullopt);
-    EXPECT_EQ(CopyExclusive(temp / "shot.jpg", temp / "no-such-folder", "a.jpg"), std::nullopt);
-    EXPECT_EQ(CopyExclusive(temp / "desk", temp / "desk", "a.jpg"), std::nullopt);
+        EXPECT_EQ(copy(temp / "missing.jpg", temp / "desk", "a.jpg"), std::nullopt) << name;
+        EXPECT_EQ(copy(temp / "shot.jpg", temp / "no-such-folder", "a.jpg"), std::nullopt) << name;
+        EXPECT_EQ(copy(temp / "shot.jpg", temp / "desk", "../escape.jpg"), std::nullopt) << name;
+        EXPECT_EQ(copy(temp / "desk", temp / "desk", "a.jpg"), std::nullopt) << name;
 
-    EXPECT_TRUE(FolderNames(temp / "desk").empty());
-    EXPECT_TRUE(log.Has({"missing.jpg"}));
-    EXPECT_TRUE(log.Has({"no-such-folder/a.jpg"}));
-    EXPECT_EQ(log.lines.size(), 3u);
+        EXPECT_TRUE(FolderNames(temp / "desk").empty()) << name;
+        EXPECT_FALSE(fs::exists(temp / "escape.jpg")) << name;
+        EXPECT_TRUE(log.Has({"missing.jpg"})) << name;
+        EXPECT_TRUE(log.Has({"no-such-folder/a.jpg"})) << name;
+        EXPECT_EQ(log.lines.size(), 4u) << name;
+    }
 }
 
 }  // namespace
