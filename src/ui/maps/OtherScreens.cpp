@@ -51,8 +51,10 @@ void InitializeCollectibles(PlayerProfileMenu* playerMenu) {
 void Exit(Ref<ConfirmationMenu>& confirmation, BaseMenu& sender, const Ref<Button>& exitButton) {
     // The question window lives in the shared windows' scene; a press in the first
     // moments of the game, before that scene is there, is let go.
+    TMUIManager* manager = TMUIManager::Instance();
     BaseSceneManager* scenes = BaseSceneManager::InstanceIfAny();
-    if (!confirmation && scenes && !scenes->IsSceneLoaded(kDialogScene))
+    if (!confirmation && manager && !manager->FindMenu<ConfirmationMenu>() && scenes &&
+        !scenes->IsSceneLoaded(kDialogScene))
         return;
     if (!confirmation)
         TakeConfirmation(confirmation);
@@ -60,7 +62,7 @@ void Exit(Ref<ConfirmationMenu>& confirmation, BaseMenu& sender, const Ref<Butto
         window->Confirm("exitGame", &sender, {});
     else
         Log::Warning("{}: no question window to ask whether to leave", sender.GetObject().Name());
-    if (TMUIManager* manager = TMUIManager::Instance())
+    if (manager)
         manager->exitState = true;
     BaseMenu::SendMenuEvent(BaseMenu::EventOf(exitButton));
 }

@@ -61,6 +61,9 @@ public:
     /// with the error "Couldnt find menu of desired type", when none is.
     template <typename T>
     T* GetMenu() const;
+    /// The same without a word when none is: for a screen that may not be loaded yet.
+    template <typename T>
+    T* FindMenu() const;
     /// The same, within the linker of scene `sceneName`; null when there is none.
     template <typename T>
     T* GetMenu(std::string_view sceneName) const;
@@ -118,13 +121,20 @@ T* BaseUIManager::FirstListed(const MenuSceneLinker& linker) {
 }
 
 template <typename T>
-T* BaseUIManager::GetMenu() const {
+T* BaseUIManager::FindMenu() const {
     for (MenuSceneLinker* linker : GetWorld().FindAll<MenuSceneLinker>()) {
         if (T* found = FirstListed<T>(*linker))
             return found;
     }
-    Log::Error("Couldnt find menu of desired type");
     return nullptr;
+}
+
+template <typename T>
+T* BaseUIManager::GetMenu() const {
+    T* found = FindMenu<T>();
+    if (!found)
+        Log::Error("Couldnt find menu of desired type");
+    return found;
 }
 
 template <typename T>
