@@ -49,15 +49,16 @@ void InitializeCollectibles(PlayerProfileMenu* playerMenu) {
 }
 
 void Exit(Ref<ConfirmationMenu>& confirmation, BaseMenu& sender, const Ref<Button>& exitButton) {
-    // The question window lives in the shared windows' scene; a press in the first
-    // moments of the game, before that scene is there, is let go.
     TMUIManager* manager = TMUIManager::Instance();
-    BaseSceneManager* scenes = BaseSceneManager::InstanceIfAny();
-    if (!confirmation && manager && !manager->FindMenu<ConfirmationMenu>() && scenes &&
-        !scenes->IsSceneLoaded(kDialogScene))
-        return;
-    if (!confirmation)
-        TakeConfirmation(confirmation);
+    if (!confirmation && manager) {
+        BaseSceneManager* scenes = BaseSceneManager::InstanceIfAny();
+        if (ConfirmationMenu* found = manager->FindMenu<ConfirmationMenu>())
+            confirmation = Ref<ConfirmationMenu>(found);
+        else if (scenes && !scenes->IsSceneLoaded(kDialogScene))
+            return;  // the shared windows' scene is still loading: the press is let go
+        else
+            TakeConfirmation(confirmation);  // which says that there is none
+    }
     if (ConfirmationMenu* window = confirmation.Get())
         window->Confirm("exitGame", &sender, {});
     else
