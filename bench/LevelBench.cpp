@@ -120,6 +120,7 @@ public:
         if (running && running->LevelName() == level &&
             running->currentTimelineType == TimelineType::Gameplay)
             return;
+        Leave();
         if (!Load(level))
             return;
         auto playing = [] {
@@ -138,11 +139,10 @@ public:
         _engine->RunFrame();
     }
 
-    /// Leaves the running level and loads `level` straight into its working day, as "try
-    /// again" does (the story scenes wait for taps that nobody gives here), running frames
-    /// (drawn when the game has GL) until the first that shows it; false if none does.
+    /// Loads `level` straight into its working day, once the running level has been left,
+    /// as "try again" does (the story scenes wait for taps that nobody gives here), running
+    /// frames (drawn when the game has GL) until the first that shows it; false if none does.
     bool Load(const std::string& level) {
-        Leave();
         TMInitManager* init = TMInitManager::InstanceIfAny();
         if (!init) {
             _problem = "the start-up scene is gone";
