@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/UserFolders.h"
 #include "framework/GameStart.h"
+#include "framework/startup/VersionNo.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/InstanceLock.h"
 #include "platform/MemoryPolicy.h"
@@ -53,7 +54,7 @@ std::filesystem::path DefaultDataFolder() {
 
 /// The build's date and time that the data folder's "version.txt" holds; empty without one.
 std::string BuildTime(const std::filesystem::path& data) {
-    std::ifstream file(data / "version.txt");
+    std::ifstream file(data / nk::VersionNo::kFile);
     std::string line;
     std::getline(file, line);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' '))

@@ -102,7 +102,7 @@ TEST_F(WidgetTest, LazyPicturesComeWhenFirstSeenAndGoWhenHidden) {
     const size_t textures = device.TextureCount();
     EXPECT_FALSE(assets.Sprites().Find("Sprites/Map/big"));
 
-    map.GetComponent<UiImage>()->SetColor(Color(1, 1, 1, 0));  // not seen: not asked for
+    image->SetColor(Color(1, 1, 1, 0));  // not seen: not asked for
     draw();
     assets.Sprites().WaitAll();
     EXPECT_FALSE(assets.Sprites().Find("Sprites/Map/big"));
